@@ -1,0 +1,92 @@
+// Starts the real program under WebKitWebDriver with a home of its own.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { newSession } from "./webdriver.mjs";
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForDriver(base, child, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
+    try {
+      const res = await fetch(`${base}/status`);
+      if (res.ok) return;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+// A fresh user: HOME, XDG folders and a global git configuration.
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), "vostrel-e2e-"));
+  const home = join(root, "home");
+  mkdirSync(home, { recursive: true });
+  writeFileSync(
+    join(home, ".gitconfig"),
+    "[user]\n\tname = E2E User\n\temail = e2e@example.com\n[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n",
+  );
+  return { root, home, cleanup: () => rmSync(root, { recursive: true, force: true }) };
+}
+
+export function homeEnv(home) {
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_CACHE_HOME: join(home, ".cache"),
+    GIT_CONFIG_NOSYSTEM: "1",
+  };
+}
+
+// Launches the program for one test. `home` may be shared between launches to
+// test what survives a restart. Returns { session, driver, stop }.
+export async function launch({ home, env = {} } = {}) {
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...homeEnv(home), ...env },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let driverErr = "";
+  driver.stderr.on("data", (d) => (driverErr += d));
+  await waitForDriver(base, driver);
+  let session;
+  try {
+    session = await newSession(base, {
+      "webkitgtk:browserOptions": { binary: process.env.VOSTREL_BIN, args: ["--automation"] },
+    });
+  } catch (e) {
+    driver.kill();
+    throw new Error(`${e.message}\n${driverErr}`);
+  }
+  await session.setImplicitWait(5000);
+  await session.waitFor("return document.readyState === 'complete' && !!window.vostrel");
+  return {
+    session,
+    driver,
+    async stop() {
+      try {
+        await session.close();
+      } catch {}
+      driver.kill();
+      await new Promise((r) => (driver.exitCode !== null ? r() : driver.on("exit", r)));
+    },
+  };
+}

@@ -1,0 +1,294 @@
+#include "git/runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "text.h"
+
+extern char** environ;
+
+namespace git {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPollTickMs = 50;
+// After git exits, its pipes may still be held open by a grandchild (a hook's
+// background job, an ssh control master); the readers get this long to drain.
+constexpr auto kDrainGrace = std::chrono::milliseconds(500);
+
+const char* const kNotARepository = "that folder isn't a git repository.";
+
+// The child's environment: ours, with the prompts disabled and English messages.
+std::vector<std::string> child_environment() {
+  static const std::pair<const char*, const char*> kSet[] = {
+      {"GIT_TERMINAL_PROMPT", "0"},
+      {"GIT_SSH_COMMAND", "ssh -o BatchMode=yes -o ConnectTimeout=10"},
+      {"LC_ALL", "C.UTF-8"},
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = name == "LANGUAGE";  // would override LC_ALL for translated messages
+    for (const auto& [key, value] : kSet) replaced = replaced || name == key;
+    if (!replaced) env.emplace_back(entry);
+  }
+  for (const auto& [key, value] : kSet) env.push_back(std::string(key) + "=" + value);
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// One pipe's bytes, filled by a reader thread and handed over when it is done.
+struct Capture {
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;
+  std::atomic<bool> abandon{false};
+  std::string bytes;
+};
+
+void read_pipe(int fd, std::shared_ptr<Capture> capture) {
+  std::string local;
+  char buffer[65536];
+  pollfd pfd{fd, POLLIN, 0};
+  while (!capture->abandon.load(std::memory_order_relaxed)) {
+    int ready = poll(&pfd, 1, kPollTickMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    local.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  std::lock_guard lock(capture->mutex);
+  capture->bytes = std::move(local);
+  capture->done = true;
+  capture->done_signal.notify_all();
+}
+
+// Waits until the reader is done or the deadline passes; then takes its bytes
+// (what it read so far is kept only when it finished).
+std::string collect(Capture& capture, Clock::time_point deadline) {
+  std::unique_lock lock(capture.mutex);
+  if (!capture.done_signal.wait_until(lock, deadline, [&] { return capture.done; })) {
+    capture.abandon = true;
+    capture.done_signal.wait(lock, [&] { return capture.done; });  // within one poll tick
+  }
+  return std::move(capture.bytes);
+}
+
+void write_all(int fd, std::string bytes) {
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + offset, bytes.size() - offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // git ended or closed its input: ignored
+    offset += static_cast<std::size_t>(n);
+  }
+  close(fd);
+}
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+};
+
+bool make_pipe(Pipe& p) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  p.read_end = fds[0];
+  p.write_end = fds[1];
+  return true;
+}
+
+void close_pipe(Pipe& p) {
+  if (p.read_end >= 0) close(p.read_end);
+  if (p.write_end >= 0) close(p.write_end);
+}
+
+}  // namespace
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size(), i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) len = 3, lo = 0xA0;
+    else if (c >= 0xE1 && c <= 0xEC) len = 3;
+    else if (c == 0xED) len = 3, hi = 0x9F;
+    else if (c >= 0xEE && c <= 0xEF) len = 3;
+    else if (c == 0xF0) len = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) len = 4, hi = 0x8F;
+    // Maximal subparts: the valid prefix of a broken sequence becomes one U+FFFD.
+    std::size_t j = 1;
+    if (len) {
+      for (; j < len && i + j < n; ++j) {
+        unsigned char d = s[i + j];
+        unsigned char l = j == 1 ? lo : 0x80, h = j == 1 ? hi : 0xBF;
+        if (d < l || d > h) break;
+      }
+    }
+    if (len && j == len) {
+      out.append(bytes.substr(i, len));
+      i += len;
+    } else {
+      out.append("\xEF\xBF\xBD");
+      i += len ? j : 1;
+    }
+  }
+  return out;
+}
+
+std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path, const std::vector<std::string>& args,
+                                                   const std::optional<std::string>& stdin_bytes,
+                                                   std::uint64_t timeout_secs) {
+  // An empty path would make git work in our own working folder.
+  if (repo_path.empty()) return GitOutput{"", kNotARepository, false};
+
+  std::vector<std::string> argv_strings{"git", "-C", repo_path};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv = pointers(argv_strings);
+  std::vector<std::string> env_strings = child_environment();
+  std::vector<char*> envp = pointers(env_strings);
+
+  Pipe out, err, in;
+  auto fail_to_start = [&](int errnum) -> std::expected<GitOutput, std::string> {
+    close_pipe(out);
+    close_pipe(err);
+    close_pipe(in);
+    return std::unexpected("failed to run git: " + text::os_error(errnum));
+  };
+  if (!make_pipe(out) || !make_pipe(err)) return fail_to_start(errno);
+  if (stdin_bytes && !make_pipe(in)) return fail_to_start(errno);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdin_bytes)
+    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
+  posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
+
+  // Own process group, so a time-out can end git with its helpers; the
+  // broken-pipe signal back at its default, since we ignore it ourselves.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t no_mask;
+  sigemptyset(&no_mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &no_mask);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  pid_t pid = -1;
+  int spawn_error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (spawn_error != 0) return fail_to_start(spawn_error);
+
+  close(out.write_end);
+  close(err.write_end);
+  if (stdin_bytes) {
+    close(in.read_end);
+    std::thread(write_all, in.write_end, *stdin_bytes).detach();
+  }
+  auto out_capture = std::make_shared<Capture>();
+  auto err_capture = std::make_shared<Capture>();
+  std::thread(read_pipe, out.read_end, out_capture).detach();
+  std::thread(read_pipe, err.read_end, err_capture).detach();
+
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::seconds(timeout_secs);
+  int pidfd = open_pidfd(pid);
+  auto abandon_readers = [&] {
+    out_capture->abandon = true;
+    err_capture->abandon = true;
+  };
+
+  for (;;) {
+    int status = 0;
+    pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited < 0) {
+      int errnum = errno;
+      if (pidfd >= 0) close(pidfd);
+      abandon_readers();
+      return std::unexpected("failed to wait on git: " + text::os_error(errnum));
+    }
+    if (waited == pid) {
+      if (pidfd >= 0) close(pidfd);
+      auto drain_deadline = std::min(deadline, Clock::now() + kDrainGrace);
+      drain_deadline = std::max(drain_deadline, Clock::now() + std::chrono::milliseconds(kPollTickMs));
+      std::string out_bytes = collect(*out_capture, drain_deadline);
+      std::string err_bytes = collect(*err_capture, drain_deadline);
+      bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
+    }
+    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
+    if (static_cast<std::uint64_t>(elapsed.count()) >= timeout_secs) {
+      kill(-pid, SIGKILL);  // the whole group: git, ssh, credential helpers, hooks
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (pidfd >= 0) close(pidfd);
+      abandon_readers();
+      return GitOutput{"", kTimeoutText, false};
+    }
+    // Wake as soon as git exits, or after one tick at the latest.
+    if (pidfd >= 0) {
+      pollfd pfd{pidfd, POLLIN, 0};
+      poll(&pfd, 1, kPollTickMs);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollTickMs));
+    }
+  }
+}
+
+}  // namespace git

@@ -1,0 +1,115 @@
+#include "ipc/args.h"
+
+namespace ipc {
+
+void reject_argument(std::string_view command, std::string_view key, std::string_view reason) {
+  throw InvalidArgument("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
+                        "`: " + std::string(reason));
+}
+
+const nlohmann::json* find_arg(const nlohmann::json& args, std::string_view key) {
+  if (!args.is_object()) return nullptr;
+  auto it = args.find(key);
+  return it == args.end() ? nullptr : &*it;
+}
+
+std::string describe_json_type(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case nlohmann::json::value_t::number_integer: return "integer `" + value.dump() + "`";
+    case nlohmann::json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+    case nlohmann::json::value_t::number_float: return "floating point `" + value.dump() + "`";
+    case nlohmann::json::value_t::string: return "string " + value.dump();
+    case nlohmann::json::value_t::array: return "sequence";
+    case nlohmann::json::value_t::object: return "map";
+    default: return "value";
+  }
+}
+
+namespace {
+
+[[noreturn]] void missing(std::string_view command, std::string_view key) {
+  reject_argument(command, key, "command " + std::string(command) + " missing required key " + std::string(key));
+}
+
+[[noreturn]] void wrong_type(std::string_view command, std::string_view key, const nlohmann::json& value,
+                             std::string_view expected) {
+  reject_argument(command, key, "invalid type: " + describe_json_type(value) + ", expected " + std::string(expected));
+}
+
+// A JSON number written as a whole number that fits 64 unsigned bits. The
+// parser keeps "2" unsigned, "-1" signed and "2.0"/"2e0" floating, so the
+// parsed type is exactly the written form.
+bool read_unsigned(const nlohmann::json& value, std::uint64_t& out) {
+  if (value.is_number_unsigned()) {
+    out = value.get<std::uint64_t>();
+    return true;
+  }
+  if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+    out = static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string String::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value) missing(command, key);
+  if (!value->is_string()) wrong_type(command, key, *value, "a string");
+  return value->get<std::string>();
+}
+
+std::optional<std::string> OptionalString::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value || value->is_null()) return std::nullopt;
+  if (!value->is_string()) wrong_type(command, key, *value, "a string");
+  return value->get<std::string>();
+}
+
+std::uint64_t Unsigned::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value) missing(command, key);
+  std::uint64_t out = 0;
+  if (!read_unsigned(*value, out)) wrong_type(command, key, *value, "u64");
+  return out;
+}
+
+bool Bool::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value) missing(command, key);
+  if (!value->is_boolean()) wrong_type(command, key, *value, "a boolean");
+  return value->get<bool>();
+}
+
+std::vector<std::uint64_t> UnsignedArray::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value) missing(command, key);
+  if (!value->is_array()) wrong_type(command, key, *value, "a sequence");
+  std::vector<std::uint64_t> out;
+  out.reserve(value->size());
+  for (const auto& element : *value) {
+    std::uint64_t n = 0;
+    if (!read_unsigned(element, n)) wrong_type(command, key, element, "u64");
+    out.push_back(n);
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> OptionalStringArray::read(const nlohmann::json& args,
+                                                                  std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value || value->is_null()) return std::nullopt;
+  if (!value->is_array()) wrong_type(command, key, *value, "a sequence");
+  std::vector<std::string> out;
+  out.reserve(value->size());
+  for (const auto& element : *value) {
+    if (!element.is_string()) wrong_type(command, key, element, "a string");
+    out.push_back(element.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace ipc

@@ -1,0 +1,14 @@
+#pragma once
+// The shell's plugins that the program registers, in this order: dialog,
+// opener, updater, process.
+
+#include "shell/app.h"
+
+namespace shell {
+
+Plugin dialog_plugin();
+Plugin opener_plugin();
+Plugin updater_plugin();
+Plugin process_plugin();
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers shared by the back end.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+// Removes characters with the Unicode White_Space property at both ends.
+std::string trim(std::string_view s);
+
+// Splits on line feeds, dropping one trailing carriage return from each line.
+// A final line feed does not make an empty last line.
+std::vector<std::string> lines(std::string_view s);
+
+// "message (os error N)" for an errno value.
+std::string os_error(int errnum);
+
+}  // namespace text
