@@ -1,0 +1,135 @@
+// Front-end forms of the back end's records (camelCase keys).
+
+export type JsonObject = Record<string, unknown>;
+
+export interface CommandResult {
+  success: boolean;
+  authError: boolean;
+  networkError: boolean;
+  conflict: boolean;
+  nonFastForward: boolean;
+  rawStderr: string | null;
+  data: JsonObject;
+  command: string;
+}
+
+export interface RepoInfo {
+  name: string;
+  path: string;
+  currentBranch: string;
+}
+
+export interface GitAvailability {
+  available: boolean;
+  version: string | null;
+}
+
+export interface GitIdentity {
+  name: string | null;
+  email: string | null;
+}
+
+export interface FileStatus {
+  path: string;
+  staged: boolean;
+  statusLabel: string;
+}
+
+export interface BranchInfo {
+  name: string;
+  isCurrent: boolean;
+  upstream: string | null;
+  ahead: number;
+  behind: number;
+}
+
+export interface FileHunks {
+  hunks: string[];
+  wholeFileOnly: boolean;
+  staged: boolean;
+}
+
+export interface GraphCommit {
+  hash: string;
+  parents: string[];
+  author: string;
+  date: string;
+  message: string;
+  refs: string[];
+  lane: number;
+  row: number;
+  onRemote: boolean;
+}
+
+export interface GraphEdge {
+  from: string;
+  to: string;
+  fromLane: number;
+  fromRow: number;
+  toLane: number;
+  toRow: number;
+}
+
+export interface CommitGraphData {
+  laneCount: number;
+  hasMore: boolean;
+  commits: GraphCommit[];
+  edges: GraphEdge[];
+}
+
+export interface StashInfo {
+  stashRef: string;
+  message: string;
+  branch: string | null;
+  date: string;
+}
+
+export interface UndoHistoryEntry {
+  id: string;
+  kind: string;
+  action: unknown;
+  label: string;
+  timestampMs: number;
+}
+
+export interface MergePreview {
+  outcome: "fastForward" | "clean" | "conflict";
+  commits: number;
+  files: string[];
+  currentBranch: string;
+}
+
+export interface RebasePreflight {
+  currentBranch: string;
+  target: string;
+  totalCommits: number;
+  alreadyPushedCount: number;
+  hasUpstream: boolean;
+  upstream: string | null;
+}
+
+export interface RebaseStatus {
+  inProgress: boolean;
+  current: number;
+  total: number;
+}
+
+export interface ResetPreflight {
+  currentBranch: string;
+  target: string;
+  commits: number;
+  alreadyPushedCount: number;
+  hasUncommittedChanges: boolean;
+}
+
+export interface RawCommandOutput {
+  command: string;
+  success: boolean;
+  stdout: string;
+  stderr: string;
+}
+
+export interface FileChange {
+  path: string;
+  status: string;
+}
