@@ -68,7 +68,8 @@ AppContext build_context(shell::AssetTable assets) {
 
   PackageInfo package{"vostrel", parse_semver(kVersion), "",
                       "A desktop git client that explains what it's doing, every time.", "vostrel"};
-  return AppContext{std::move(config), assets, default_window_icon(), std::nullopt, std::move(package)};
+  return AppContext{std::move(config), assets, default_window_icon(), std::nullopt, std::move(package),
+                    main_window_access()};
 }
 
 const WindowConfig& main_window(const AppContext& context) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/icon.h"
+#include "config/permissions.h"
 #include "shell/assets.h"
 
 namespace config {
@@ -86,6 +87,7 @@ struct AppContext {
   Icon default_window_icon;
   std::optional<Icon> app_icon;
   PackageInfo package;
+  AccessTable access;  // what the page of window "main" may call
 };
 
 // Parses "major.minor.patch[-pre][+build]"; throws std::invalid_argument.

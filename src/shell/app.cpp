@@ -110,7 +110,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   }
   call.command = parsed["cmd"].get<std::string>();
   call.args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
-  route_invocation(app->builder.plugins, app->builder.invoke_handler, call);
+  route_invocation(app->context.access, app->builder.plugins, app->builder.invoke_handler, call);
   return TRUE;
 }
 
@@ -266,6 +266,8 @@ std::expected<void, std::string> run(Builder builder, config::AppContext context
   g_set_prgname(app->context.config.product_name.c_str());
   g_set_application_name(config::main_window(app->context).title.c_str());
   add_core_plugins(app->builder.plugins, app->context);
+  for (const auto& plugin : app->builder.plugins)
+    if (plugin.setup) plugin.setup(app->context);
   if (auto built = build_web_context(app.get()); !built) return built;
 
   app->loop = g_main_loop_new(nullptr, FALSE);

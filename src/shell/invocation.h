@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/permissions.h"
+
 namespace shell {
 
 struct AppHandle;
@@ -21,12 +23,20 @@ struct Reply {
 
 using Responder = std::function<void(Reply)>;
 
+// The scopes the permission gate hands a shell command: those of its grants
+// and those of its module.
+struct GrantedScopes {
+  config::ScopeLists command;
+  config::ScopeLists global;
+};
+
 struct Invocation {
   std::string command;
   nlohmann::json args;
   std::string origin;              // the calling page's origin
   const AppHandle* app = nullptr;  // for the commands that need the application's folders
   Responder respond;
+  GrantedScopes scopes;  // filled by the gate
 
   void resolve(std::string json_text) { respond(Reply{true, std::move(json_text)}); }
   void reject(std::string message) { respond(Reply{false, std::move(message)}); }

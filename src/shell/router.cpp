@@ -4,13 +4,21 @@
 
 #include "ipc/answer.h"
 #include "ipc/args.h"
+#include "shell/gate.h"
 
 namespace shell {
 
 std::string not_found_text(const std::string& command) { return "command " + command + " not found"; }
 
-void route_invocation(const std::vector<Plugin>& plugins, const InvokeHandler& handler, Invocation& call) {
+void route_invocation(const config::AccessTable& access, const std::vector<Plugin>& plugins,
+                      const InvokeHandler& handler, Invocation& call) {
   const std::string& name = call.command;
+  auto passed = check_gate(access, GateRequest{name, kMainWindowLabel, kMainWindowLabel, call.origin});
+  if (!passed) {
+    call.reject(passed.error());
+    return;
+  }
+  call.scopes = std::move(*passed);
   if (name.starts_with("plugin:")) {
     auto bar = name.find('|');
     if (bar != std::string::npos) {
@@ -33,7 +41,7 @@ void add_core_plugins(std::vector<Plugin>& plugins, const config::AppContext& co
         call.resolve(ipc::to_wire(version));
         return true;
       },
-      ""});
+      "", nullptr});
   plugins.push_back(Plugin{"path",
                            [](const std::string& command, Invocation& call) {
                              if (command != "join") return false;
@@ -48,7 +56,7 @@ void add_core_plugins(std::vector<Plugin>& plugins, const config::AppContext& co
                              }
                              return true;
                            },
-                           ""});
+                           "", nullptr});
 }
 
 }  // namespace shell
