@@ -1,0 +1,118 @@
+// The shell commands the front end calls, behind the permission gate.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { launch, makeHome } from "../lib/app.mjs";
+
+// Makes a stand-in browser the user's default handler for https and mailto
+// links: it writes the address it was given to `marker`.
+function installDefaultHandler(home, marker) {
+  const apps = join(home, ".local/share/applications");
+  mkdirSync(apps, { recursive: true });
+  mkdirSync(join(home, ".config"), { recursive: true });
+  const handler = join(home, "e2e-browser.sh");
+  writeFileSync(handler, `#!/bin/sh\necho "$1" >> '${marker}'\n`, { mode: 0o755 });
+  writeFileSync(
+    join(apps, "vostrel-e2e-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=e2e browser\nExec=${handler} %u\n` +
+      "MimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n",
+  );
+  writeFileSync(
+    join(home, ".config/mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=vostrel-e2e-browser.desktop\n" +
+      "x-scheme-handler/mailto=vostrel-e2e-browser.desktop\n",
+  );
+}
+
+async function waitForFile(path, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!existsSync(path) || readFileSync(path, "utf8") === "") {
+    if (Date.now() > deadline) throw new Error(`nothing was written to ${path}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return readFileSync(path, "utf8");
+}
+
+describe("shell plugins", () => {
+  let user, app, marker;
+  before(async () => {
+    user = makeHome();
+    marker = join(user.root, "opened.txt");
+    installDefaultHandler(user.home, marker);
+    app = await launch({ home: user.home });
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("answers the running version", async () => {
+    assert.deepEqual(await app.session.invoke("plugin:app|version"), { ok: true, value: "0.3.2" });
+  });
+
+  it("joins paths", async () => {
+    const r = await app.session.invoke("plugin:path|join", { paths: ["/home/someone", "repo", "file.txt"] });
+    assert.deepEqual(r, { ok: true, value: "/home/someone/repo/file.txt" });
+  });
+
+  it("refuses a shell command that the grant leaves out, and a name in other letter case", async () => {
+    assert.deepEqual(await app.session.invoke("plugin:window|set_title", { title: "x" }), {
+      ok: false,
+      error: "Command plugin:window|set_title not allowed by ACL",
+    });
+    assert.deepEqual(await app.session.invoke("plugin:App|version"), {
+      ok: false,
+      error: "Command plugin:App|version not allowed by ACL",
+    });
+  });
+
+  it("opens the folder picker with the given title and answers null when it is cancelled", async () => {
+    const title = "Open a git repository";
+    await app.session.execute(
+      `window.__picked = undefined;
+       window.vostrel.invoke("plugin:dialog|open", { options: { directory: true, multiple: false, title: arguments[0] } })
+         .then((v) => { window.__picked = { ok: true, value: v }; }, (e) => { window.__picked = { ok: false, error: e }; });`,
+      [title],
+    );
+    let windowId = "";
+    const deadline = Date.now() + 10000;
+    while (!windowId) {
+      try {
+        windowId = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+      } catch {
+        if (Date.now() > deadline) throw new Error("the folder picker did not open");
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+    assert.equal(await app.session.execute("return window.__picked === undefined"), true);
+    execFileSync("xdotool", ["windowfocus", "--sync", windowId]);
+    execFileSync("xdotool", ["key", "Escape"]);
+    const picked = await app.session.waitFor("return window.__picked");
+    assert.deepEqual(picked, { ok: true, value: null });
+  });
+
+  it("hands an https address to the desktop's default handler and refuses a file address", async () => {
+    assert.deepEqual(await app.session.invoke("plugin:opener|open_url", { url: "file:///etc/passwd" }), {
+      ok: false,
+      error: "Not allowed to open url file:///etc/passwd",
+    });
+    const r = await app.session.invoke("plugin:opener|open_url", { url: "https://git-scm.com/downloads" });
+    assert.deepEqual(r, { ok: true, value: null });
+    assert.equal(await waitForFile(marker), "https://git-scm.com/downloads\n");
+  });
+
+  it("sends a link that opens a new window to the default handler instead of the web view", async () => {
+    writeFileSync(marker, "");
+    await app.session.execute(
+      `const a = document.createElement("a");
+       a.id = "e2e-link"; a.href = "mailto:someone@example.com"; a.target = "_blank"; a.textContent = "write";
+       document.body.appendChild(a);`,
+    );
+    await app.session.click("#e2e-link");
+    assert.equal(await waitForFile(marker), "mailto:someone@example.com\n");
+    assert.equal(await app.session.execute("return location.href"), "vostrel://app/");
+  });
+});
