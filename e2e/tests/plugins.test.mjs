@@ -107,11 +107,20 @@ describe("shell plugins", () => {
   it("sends a link that opens a new window to the default handler instead of the web view", async () => {
     writeFileSync(marker, "");
     await app.session.execute(
-      `const a = document.createElement("a");
-       a.id = "e2e-link"; a.href = "mailto:someone@example.com"; a.target = "_blank"; a.textContent = "write";
-       document.body.appendChild(a);`,
+      `const add = (id, href, target, cancel) => {
+         const a = document.createElement("a");
+         a.id = id; a.href = href; a.textContent = id; a.style.display = "block";
+         if (target) a.target = target;
+         if (cancel) a.addEventListener("click", (e) => e.preventDefault());
+         document.body.appendChild(a);
+       };
+       add("cancelled", "https://example.com/cancelled", "_blank", true);
+       add("same-window", "https://example.com/same-window", "", false);
+       add("file", "file:///etc/passwd", "_blank", false);
+       add("mail", "mailto:someone@example.com", "_blank", false);`,
     );
-    await app.session.click("#e2e-link");
+    // Links that the script leaves alone first; the handler then sees only the last.
+    for (const id of ["cancelled", "same-window", "file", "mail"]) await app.session.click(`#${id}`);
     assert.equal(await waitForFile(marker), "mailto:someone@example.com\n");
     assert.equal(await app.session.execute("return location.href"), "vostrel://app/");
   });
