@@ -106,30 +106,34 @@ void refuse_named_program(const nlohmann::json& args, std::string_view command) 
     ipc::reject_argument(command, "with", "only the desktop's default handler can be used");
 }
 
+// Reads the opener's target (`key` is "url" or "path") and judges it by the
+// grant's and the module's scopes together: one allow entry must match and no
+// deny entry may.
+std::expected<std::string, std::string> opener_target(const Invocation& call, std::string_view key,
+                                                      std::string_view command) {
+  std::string target = ipc::String{key}.read(call.args, command);
+  refuse_named_program(call.args, command);
+  config::ScopeLists scope = call.scopes.command;
+  scope.allow.insert(scope.allow.end(), call.scopes.global.allow.begin(), call.scopes.global.allow.end());
+  scope.deny.insert(scope.deny.end(), call.scopes.global.deny.begin(), call.scopes.global.deny.end());
+  if (!scope_allows(scope, key, target)) return std::unexpected("Not allowed to open " + std::string(key) + " " + target);
+  return target;
+}
+
 void open_url(Invocation& call) {
-  std::string url = ipc::String{"url"}.read(call.args, "plugin:opener|open_url");
-  refuse_named_program(call.args, "plugin:opener|open_url");
-  if (!scope_allows(call.scopes.global, "url", url) && !scope_allows(call.scopes.command, "url", url)) {
-    call.reject("Not allowed to open url " + url);
-    return;
-  }
-  auto opened = launch_default(url);
+  auto url = opener_target(call, "url", "plugin:opener|open_url");
+  if (!url) return call.reject(url.error());
+  auto opened = launch_default(*url);
   call.settle(opened ? std::expected<std::string, std::string>("null") : std::unexpected(opened.error()));
 }
 
 void open_path(Invocation& call) {
-  std::string path = ipc::String{"path"}.read(call.args, "plugin:opener|open_path");
-  refuse_named_program(call.args, "plugin:opener|open_path");
-  if (!scope_allows(call.scopes.command, "path", path) && !scope_allows(call.scopes.global, "path", path)) {
-    call.reject("Not allowed to open path " + path);
-    return;
-  }
-  if (!g_path_is_absolute(path.c_str()) || !g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
-    call.reject("cannot open " + path + ": no such file or folder");
-    return;
-  }
-  char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  auto opened = uri ? launch_default(uri) : std::unexpected("cannot open " + path + ": not a valid file name");
+  auto path = opener_target(call, "path", "plugin:opener|open_path");
+  if (!path) return call.reject(path.error());
+  if (!g_path_is_absolute(path->c_str()) || !g_file_test(path->c_str(), G_FILE_TEST_EXISTS))
+    return call.reject("cannot open " + *path + ": no such file or folder");
+  char* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
+  auto opened = uri ? launch_default(uri) : std::unexpected("cannot open " + *path + ": not a valid file name");
   g_free(uri);
   call.settle(opened ? std::expected<std::string, std::string>("null") : std::unexpected(opened.error()));
 }

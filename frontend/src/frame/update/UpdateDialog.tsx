@@ -16,6 +16,7 @@ interface UpdateDialogProps {
 export function UpdateDialog({ update, dismissed, installing, error, onDismiss, onInstall }: UpdateDialogProps) {
   if (!update || dismissed) return null;
   const notes = update.body ?? "";
+  const button = { padding: "8px 16px", borderRadius: 8, fontSize: 13, cursor: installing ? "default" : "pointer" };
 
   return (
     <motion.div
@@ -95,15 +96,7 @@ export function UpdateDialog({ update, dismissed, installing, error, onDismiss, 
             type="button"
             disabled={installing}
             onClick={onDismiss}
-            style={{
-              padding: "8px 16px",
-              borderRadius: 8,
-              border: "1px solid var(--border)",
-              background: "none",
-              color: "var(--text-secondary)",
-              fontSize: 13,
-              cursor: installing ? "default" : "pointer",
-            }}
+            style={{ ...button, border: "1px solid var(--border)", background: "none", color: "var(--text-secondary)" }}
           >
             later
           </button>
@@ -112,14 +105,11 @@ export function UpdateDialog({ update, dismissed, installing, error, onDismiss, 
             disabled={installing}
             onClick={onInstall}
             style={{
-              padding: "8px 16px",
-              borderRadius: 8,
+              ...button,
               border: "none",
               background: "linear-gradient(135deg, var(--lane-4), var(--lane-2))",
               color: "#fff",
-              fontSize: 13,
               fontWeight: 600,
-              cursor: installing ? "default" : "pointer",
               opacity: installing ? 0.6 : 1,
             }}
           >
