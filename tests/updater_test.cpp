@@ -156,6 +156,20 @@ TEST_F(Updater, APlainHttpEndpointIsRefused) {
   EXPECT_EQ(found.error(), "The configured updater endpoint must use a secure protocol like `https`.");
 }
 
+TEST_F(Updater, ARedirectToPlainHttpIsRefusedAndOneToHttpsFollowed) {
+  std::string manifest = publish("0.4.0", kNewProgram);
+  server->serve("/moved-secure.json", Served{302, "", manifest});
+  auto followed = up::check_for_update(config_for(server->url("/moved-secure.json")), "0.3.2", options());
+  ASSERT_TRUE(followed.has_value()) << followed.error();
+  EXPECT_TRUE(followed->has_value());
+
+  std::string path = manifest.substr(manifest.find('/', std::string("https://").size()));
+  server->serve("/moved-plain.json", Served{302, "", server->plain_url(path)});
+  auto refused = up::check_for_update(config_for(server->url("/moved-plain.json")), "0.3.2", options());
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().find("only https:// is allowed"), std::string::npos) << refused.error();
+}
+
 fs::path stand_in(const fs::path& dir) {
   fs::path target = dir / "vostrel";
   write_all(target, kOldProgram);

@@ -92,6 +92,7 @@ struct HttpsServer::State {
   std::string failure;
   std::map<std::string, Served> replies;
   unsigned port = 0;
+  unsigned plain_port = 0;
   GMainContext* context = nullptr;
   GMainLoop* loop = nullptr;
   std::thread thread;
@@ -105,6 +106,8 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
   auto found = state->replies.find(path);
   Served reply = found == state->replies.end() ? Served{404, "not found"} : found->second;
   soup_server_message_set_status(message, reply.status, nullptr);
+  if (!reply.location.empty())
+    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Location", reply.location.c_str());
   soup_server_message_set_response(message, "application/octet-stream", SOUP_MEMORY_COPY, reply.body.data(),
                                    reply.body.size());
 }
@@ -122,9 +125,14 @@ void serve_thread(HttpsServer::State* state, TlsFiles tls) {
     GInetAddress* loopback = g_inet_address_new_from_string("127.0.0.1");
     GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
     g_object_unref(loopback);
-    if (soup_server_listen(server, address, SOUP_SERVER_LISTEN_HTTPS, &error)) {
+    if (soup_server_listen(server, address, SOUP_SERVER_LISTEN_HTTPS, &error) &&
+        soup_server_listen(server, address, static_cast<SoupServerListenOptions>(0), &error)) {
       GSList* uris = soup_server_get_uris(server);
-      state->port = static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+      for (GSList* u = uris; u; u = u->next) {
+        auto* uri = static_cast<GUri*>(u->data);
+        (g_strcmp0(g_uri_get_scheme(uri), "https") == 0 ? state->port : state->plain_port) =
+            static_cast<unsigned>(g_uri_get_port(uri));
+      }
       g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
     }
     g_object_unref(address);
@@ -170,6 +178,10 @@ void HttpsServer::serve(const std::string& path, Served reply) {
 
 std::string HttpsServer::url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(state_->port) + path;
+}
+
+std::string HttpsServer::plain_url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(state_->plain_port) + path;
 }
 
 unsigned closed_port() {

@@ -50,8 +50,11 @@ std::string read_all(const fs::path& path);
 void write_all(const fs::path& path, const std::string& content);
 
 struct Served {
-  unsigned status = 200;
+  Served(unsigned s = 200, std::string b = "", std::string redirect_to = "")
+      : status(s), body(std::move(b)), location(std::move(redirect_to)) {}
+  unsigned status;
   std::string body;
+  std::string location;  // for a redirect
 };
 
 // An HTTPS server on 127.0.0.1 with its own thread and main loop.
@@ -61,7 +64,8 @@ class HttpsServer {
   ~HttpsServer();
   // Replies served by path ("/latest.json"); a path not set answers 404.
   void serve(const std::string& path, Served reply);
-  std::string url(const std::string& path) const;  // "https://127.0.0.1:PORT/path"
+  std::string url(const std::string& path) const;        // "https://127.0.0.1:PORT/path"
+  std::string plain_url(const std::string& path) const;  // the same replies over plain HTTP
 
   struct State;
 

@@ -51,6 +51,18 @@ std::string network_error(const std::string& url, GError* error) {
   return "could not reach " + url + ": " + take_error(error);
 }
 
+// Redirects are followed (release hosts use them), but a reply that ended up
+// on a plain-HTTP address is never used.
+std::expected<void, std::string> stayed_secure(SoupMessage* message, const std::string& url) {
+  GUri* final_uri = soup_message_get_uri(message);
+  const char* scheme = final_uri ? g_uri_get_scheme(final_uri) : nullptr;
+  if (scheme && g_ascii_strcasecmp(scheme, "https") == 0) return {};
+  char* where = final_uri ? g_uri_to_string(final_uri) : g_strdup("an unknown address");
+  std::string text = "refusing " + url + ": it redirected to " + where + ", and only https:// is allowed";
+  g_free(where);
+  return std::unexpected(text);
+}
+
 }  // namespace
 
 bool is_https(const std::string& url) { return url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0; }
@@ -63,6 +75,10 @@ std::expected<HttpReply, std::string> fetch(const std::string& url, const FetchO
   GError* error = nullptr;
   GBytes* bytes = soup_session_send_and_read(session->get(), message->get(), nullptr, &error);
   if (!bytes) return std::unexpected(network_error(url, error));
+  if (auto secure = stayed_secure(message->get(), url); !secure) {
+    g_bytes_unref(bytes);
+    return std::unexpected(secure.error());
+  }
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
   HttpReply reply{soup_message_get_status(message->get()), std::string(data ? data : "", size)};
@@ -78,6 +94,7 @@ std::expected<void, std::string> download_to(const std::string& url, int fd, con
   GError* error = nullptr;
   Owned<GInputStream> stream(soup_session_send(session->get(), message->get(), nullptr, &error));
   if (!stream) return std::unexpected(network_error(url, error));
+  if (auto secure = stayed_secure(message->get(), url); !secure) return std::unexpected(secure.error());
   unsigned status = soup_message_get_status(message->get());
   if (status < 200 || status > 299)
     return std::unexpected("the download of " + url + " failed with HTTP status " + std::to_string(status));
