@@ -69,29 +69,32 @@ describe("shell plugins", () => {
     });
   });
 
-  it("opens the folder picker with the given title and answers null when it is cancelled", async () => {
-    const title = "Open a git repository";
+  // Opens the picker from the page and answers the X window id of the dialog.
+  async function openPicker(title) {
     await app.session.execute(
       `window.__picked = undefined;
        window.vostrel.invoke("plugin:dialog|open", { options: { directory: true, multiple: false, title: arguments[0] } })
          .then((v) => { window.__picked = { ok: true, value: v }; }, (e) => { window.__picked = { ok: false, error: e }; });`,
       [title],
     );
-    let windowId = "";
     const deadline = Date.now() + 10000;
-    while (!windowId) {
+    for (;;) {
       try {
-        windowId = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+        const id = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+        execFileSync("xdotool", ["windowfocus", "--sync", id]);
+        return id;
       } catch {
         if (Date.now() > deadline) throw new Error("the folder picker did not open");
         await new Promise((r) => setTimeout(r, 100));
       }
     }
+  }
+
+  it("opens the folder picker with the given title and answers null when it is cancelled", async () => {
+    await openPicker("Open a git repository");
     assert.equal(await app.session.execute("return window.__picked === undefined"), true);
-    execFileSync("xdotool", ["windowfocus", "--sync", windowId]);
     execFileSync("xdotool", ["key", "Escape"]);
-    const picked = await app.session.waitFor("return window.__picked");
-    assert.deepEqual(picked, { ok: true, value: null });
+    assert.deepEqual(await app.session.waitFor("return window.__picked"), { ok: true, value: null });
   });
 
   it("hands an https address to the desktop's default handler and refuses a file address", async () => {
