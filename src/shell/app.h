@@ -20,7 +20,7 @@ struct Plugin {
   std::function<bool(const std::string& command, Invocation& call)> handle;
   std::string page_script;  // runs in the page at document start, before the front end
   // Called once with the application context before the window opens.
-  std::function<void(const config::AppContext&)> setup;
+  std::function<void(const config::AppContext&)> setup = {};
 };
 
 using InvokeHandler = std::function<bool(Invocation&)>;

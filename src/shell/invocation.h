@@ -36,7 +36,7 @@ struct Invocation {
   std::string origin;              // the calling page's origin
   const AppHandle* app = nullptr;  // for the commands that need the application's folders
   Responder respond;
-  GrantedScopes scopes;  // filled by the gate
+  GrantedScopes scopes = {};  // filled by the gate
 
   void resolve(std::string json_text) { respond(Reply{true, std::move(json_text)}); }
   void reject(std::string message) { respond(Reply{false, std::move(message)}); }
