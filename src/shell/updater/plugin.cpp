@@ -8,6 +8,7 @@
 
 #include "ipc/answer.h"
 #include "ipc/args.h"
+#include "shell/plugin_args.h"
 #include "shell/plugins.h"
 #include "shell/runtime.h"
 #include "shell/updater/updater.h"
@@ -74,13 +75,9 @@ Plugin updater_plugin() {
   auto state = std::make_shared<UpdaterState>();
   return Plugin{"updater",
                 [state](const std::string& command, Invocation& call) {
-                  try {
-                    if (command == "check") return check(state, call), true;
-                    if (command == "download_and_install") return download_and_install(state, call), true;
-                  } catch (const ipc::InvalidArgument& e) {
-                    call.reject(e.what());
-                    return true;
-                  }
+                  if (command == "check") return run_with_args(call, [&] { check(state, call); });
+                  if (command == "download_and_install")
+                    return run_with_args(call, [&] { download_and_install(state, call); });
                   return false;
                 },
                 "",

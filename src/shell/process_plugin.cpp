@@ -1,0 +1,29 @@
+// Restarting the program: "plugin:process|restart" runs the installed
+// executable in place of this process.
+
+#include "shell/plugins.h"
+#include "shell/updater/updater.h"
+
+namespace shell {
+
+Plugin process_plugin() {
+  // Captured before anything can replace the executable on disk.
+  struct Started {
+    std::filesystem::path executable;
+    std::vector<std::string> args;
+  };
+  auto started = std::make_shared<Started>();
+  return Plugin{"process",
+                [started](const std::string& command, Invocation& call) {
+                  if (command != "restart") return false;
+                  call.reject(updater::exec_program(started->executable, started->args));
+                  return true;
+                },
+                "",
+                [started](const config::AppContext&) {
+                  started->executable = updater::running_executable();
+                  started->args = updater::running_arguments();
+                }};
+}
+
+}  // namespace shell
