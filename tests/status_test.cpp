@@ -28,6 +28,8 @@ struct LabelCase {
   const char* label;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
 class StatusLabels : public GitSandbox, public ::testing::WithParamInterface<LabelCase> {
  public:
   using GitSandbox::commit_file;
@@ -301,6 +303,8 @@ struct EscapeCase {
   const char* name;
   std::function<std::string(const fs::path& repo, const fs::path& outside)> path;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class UntrackedDeletion : public GitSandbox, public ::testing::WithParamInterface<EscapeCase> {};
 
