@@ -7,6 +7,11 @@
 #include "ipc/answer.h"
 #include "support/git_sandbox.h"
 
+namespace git::commands {
+// Failures show the record as it goes on the wire.
+void PrintTo(const BranchInfo& b, std::ostream* os) { *os << ipc::to_wire(b); }
+}  // namespace git::commands
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,18 +46,7 @@ TEST_F(Branches, CountsAheadAndBehindTheUpstream) {
   git(mine, {"fetch", "-q"});
   git(mine, {"branch", "-q", "solo"});
 
-  std::vector<BranchInfo> branches = list(mine);
-  ASSERT_EQ(branches.size(), 2u);
-  EXPECT_EQ(branches[0].name, "main");
-  EXPECT_TRUE(branches[0].is_current);
-  EXPECT_EQ(branches[0].upstream, "origin/main");
-  EXPECT_EQ(branches[0].ahead, 2u);
-  EXPECT_EQ(branches[0].behind, 3u);
-  EXPECT_EQ(branches[1].name, "solo");
-  EXPECT_FALSE(branches[1].is_current);
-  EXPECT_EQ(branches[1].upstream, std::nullopt);
-  EXPECT_EQ(branches[1].ahead, 0u);
-  EXPECT_EQ(branches[1].behind, 0u);
+  EXPECT_EQ(list(mine), (std::vector<BranchInfo>{{"main", true, "origin/main", 2, 3}, {"solo", false, {}, 0, 0}}));
 }
 
 TEST_F(Branches, AGoneUpstreamIsListedWithZeroCounts) {
@@ -63,13 +57,8 @@ TEST_F(Branches, AGoneUpstreamIsListedWithZeroCounts) {
   git(mine, {"push", "-q", "origin", "--delete", "topic"});
   git(mine, {"fetch", "-q", "--prune"});
 
-  std::vector<BranchInfo> branches = list(mine);
-  ASSERT_EQ(branches.size(), 2u);
-  EXPECT_EQ(branches[1].name, "topic");
-  EXPECT_TRUE(branches[1].is_current);
-  EXPECT_EQ(branches[1].upstream, "origin/topic");
-  EXPECT_EQ(branches[1].ahead, 0u);
-  EXPECT_EQ(branches[1].behind, 0u);
+  EXPECT_EQ(list(mine),
+            (std::vector<BranchInfo>{{"main", false, "origin/main", 0, 0}, {"topic", true, "origin/topic", 0, 0}}));
 }
 
 TEST_F(Branches, DetachedHeadMarksNoBranchCurrent) {
@@ -101,12 +90,8 @@ TEST_F(Branches, LinesAreCutAtEveryBar) {
   auto blank_upstream = git::commands::parse_branch_line(" |main|  ", path);
   ASSERT_TRUE(blank_upstream);
   EXPECT_EQ(blank_upstream->upstream, std::nullopt);
-  auto barred = git::commands::parse_branch_line(" |feat|ure|more", path);
-  ASSERT_TRUE(barred);
-  EXPECT_EQ(barred->name, "feat");
-  EXPECT_EQ(barred->upstream, "ure");  // does not resolve: counts stay 0
-  EXPECT_EQ(barred->ahead, 0u);
-  EXPECT_EQ(barred->behind, 0u);
+  // "ure" does not resolve, so the counts stay 0.
+  EXPECT_EQ(git::commands::parse_branch_line(" |feat|ure|more", path), (BranchInfo{"feat", false, "ure", 0, 0}));
   auto spaced = git::commands::parse_branch_line("  ", path);
   EXPECT_FALSE(spaced);
 }

@@ -19,6 +19,8 @@ struct BranchInfo {
   std::optional<std::string> upstream;  // git's short name, such as "origin/main"
   std::uint32_t ahead = 0;              // commits on the branch only
   std::uint32_t behind = 0;             // commits on the upstream only
+
+  bool operator==(const BranchInfo&) const = default;
 };
 
 void to_json(nlohmann::ordered_json& j, const BranchInfo& value);
