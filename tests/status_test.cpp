@@ -200,16 +200,21 @@ TEST_F(WholeFile, GitsRefusalComesBackUnchanged) {
   ASSERT_FALSE(unstaged);
 }
 
+// With the top of the tree as anchor, these would reach every file.
 TEST_F(WholeFile, PathsNamingTheWholeTreeAreRefused) {
   fs::path repo = make_repo();
   commit_file(repo, "a.txt", "one\n");
   write_file(repo / "a.txt", "two\n");
-  for (const char* path : {"", ".", "./", "/."}) {
+  for (const char* path : {"", ".", "./", "/.", "sub/..", "./a.txt/.."}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(git::commands::stage_file_sync(repo.string(), path));
     EXPECT_FALSE(git::commands::discard_file_sync(repo.string(), path));
   }
   EXPECT_EQ(git::commands::discard_file_sync(repo.string(), "").error(), "no file path was given.");
+  EXPECT_EQ(git::commands::stage_file_sync(repo.string(), "sub/..").error(),
+            "\"sub/..\" is not a path inside the working tree.");
+  EXPECT_EQ(git::commands::unstage_file_sync(repo.string(), "./").error(),
+            "\"./\" names the whole working tree, not one file.");
   EXPECT_EQ(porcelain(repo), " M a.txt");
   EXPECT_EQ(read_file(repo / "a.txt"), "two\n");
 }
@@ -301,7 +306,8 @@ TEST_F(WholeFile, PathsCountFromTheTopWhenASubfolderIsOpen) {
 
 struct EscapeCase {
   const char* name;
-  std::function<std::string(const fs::path& repo, const fs::path& outside)> path;
+  std::function<std::string(const fs::path& outside)> path;
+  bool refused_as_path;  // before git runs; else when it comes to deleting
 };
 
 void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
@@ -317,10 +323,12 @@ TEST_P(UntrackedDeletion, StaysInsideTheWorkingTree) {
   fs::create_symlink(outside, repo / "link");
   write_file(repo / ".git/keep.txt", "keep me too\n");
 
-  std::string path = GetParam().path(repo, outside);
+  std::string path = GetParam().path(outside);
   auto discarded = git::commands::discard_file_sync(repo.string(), path);
   ASSERT_FALSE(discarded);
-  EXPECT_EQ(discarded.error(), "couldn't remove " + path + ": the path leads outside the working tree");
+  EXPECT_EQ(discarded.error(), GetParam().refused_as_path
+                                   ? "\"" + path + "\" is not a path inside the working tree."
+                                   : "couldn't remove " + path + ": the path leads outside the working tree");
   EXPECT_EQ(read_file(outside / "victim.txt"), "keep me\n");
   EXPECT_EQ(read_file(repo / ".git/keep.txt"), "keep me too\n");
   EXPECT_TRUE(fs::is_symlink(repo / "link"));
@@ -328,13 +336,12 @@ TEST_P(UntrackedDeletion, StaysInsideTheWorkingTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UntrackedDeletion,
-    ::testing::Values(EscapeCase{"dot_dot", [](const fs::path&, const fs::path&) { return "../outside/victim.txt"; }},
-                      EscapeCase{"dot_dot_inside",
-                                 [](const fs::path&, const fs::path&) { return "link/../../outside/victim.txt"; }},
-                      EscapeCase{"absolute",
-                                 [](const fs::path&, const fs::path& out) { return (out / "victim.txt").string(); }},
-                      EscapeCase{"through_a_link", [](const fs::path&, const fs::path&) { return "link/victim.txt"; }},
-                      EscapeCase{"into_git_folder", [](const fs::path&, const fs::path&) { return ".git/keep.txt"; }}),
+    ::testing::Values(
+        EscapeCase{"dot_dot", [](const fs::path&) { return std::string("../outside/victim.txt"); }, true},
+        EscapeCase{"dot_dot_inside", [](const fs::path&) { return std::string("link/../../outside/victim.txt"); }, true},
+        EscapeCase{"absolute", [](const fs::path& out) { return (out / "victim.txt").string(); }, true},
+        EscapeCase{"through_a_link", [](const fs::path&) { return std::string("link/victim.txt"); }, false},
+        EscapeCase{"into_git_folder", [](const fs::path&) { return std::string(".git/keep.txt"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WholeFile, ALinkThatIsTheFileIsRemovedAsALink) {

@@ -45,7 +45,7 @@ describe("views back end", () => {
     assert.equal(existsSync(join(repo, "new.txt")), false);
     assert.deepEqual(await invoke("discard_file", { path: "../outside.txt" }), {
       ok: false,
-      error: "couldn't remove ../outside.txt: the path leads outside the working tree",
+      error: "\"../outside.txt\" is not a path inside the working tree.",
     });
     assert.equal((await invoke("stage_file", {})).ok, false);
   });

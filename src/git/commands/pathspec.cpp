@@ -21,9 +21,13 @@ std::vector<std::string_view> path_parts(std::string_view path) {
   return parts;
 }
 
-std::optional<std::string> whole_tree_path_error(std::string_view path) {
+std::optional<std::string> file_path_error(std::string_view path) {
   if (path.empty()) return "no file path was given.";
-  if (path_parts(path).empty()) return "\"" + std::string(path) + "\" names the whole working tree, not one file.";
+  std::string quoted = "\"" + std::string(path) + "\"";
+  std::vector<std::string_view> parts = path_parts(path);
+  if (path.starts_with('/') || std::ranges::find(parts, "..") != parts.end())
+    return quoted + " is not a path inside the working tree.";
+  if (parts.empty()) return quoted + " names the whole working tree, not one file.";
   return std::nullopt;
 }
 

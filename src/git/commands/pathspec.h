@@ -19,9 +19,10 @@ std::string literal_top_pathspec(std::string_view path);
 // The parts of a slash-separated path; empty parts and "." are left out.
 std::vector<std::string_view> path_parts(std::string_view path);
 
-// With "top", an empty path or one made only of "." and "/" would name the
-// whole working tree; such a path is refused with this text, any other gets
-// nothing.
-std::optional<std::string> whole_tree_path_error(std::string_view path);
+// Why a path cannot name one file of the working tree, or nothing when it
+// can. With "top", an empty path, one made only of "." and "/", or one that
+// climbs back with ".." could name the whole tree; status never gives such a
+// path, nor an absolute one.
+std::optional<std::string> file_path_error(std::string_view path);
 
 }  // namespace git::commands

@@ -83,7 +83,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
     args.push_back("--include-untracked");
     args.push_back("--");
     for (const std::string& path : chosen) {
-      if (auto refusal = whole_tree_path_error(path)) return failure(display_command(args), std::move(*refusal));
+      if (auto refusal = file_path_error(path)) return failure(display_command(args), std::move(*refusal));
       args.push_back(literal_top_pathspec(path));
     }
   }

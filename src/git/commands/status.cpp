@@ -126,12 +126,12 @@ std::expected<std::vector<FileStatus>, std::string> status_sync(std::string repo
 }
 
 std::expected<void, std::string> stage_file_sync(std::string repo_path, std::string path) {
-  if (auto refusal = whole_tree_path_error(path)) return std::unexpected(std::move(*refusal));
+  if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
   return run_or_fail(repo_path, {"add", "--", literal_top_pathspec(path)});
 }
 
 std::expected<void, std::string> unstage_file_sync(std::string repo_path, std::string path) {
-  if (auto refusal = whole_tree_path_error(path)) return std::unexpected(std::move(*refusal));
+  if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
   auto head = run_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
   if (!head) return std::unexpected(std::move(head.error()));
   if (head->success) return run_or_fail(repo_path, {"restore", "--staged", "--", literal_top_pathspec(path)});
@@ -142,7 +142,7 @@ std::expected<void, std::string> unstage_file_sync(std::string repo_path, std::s
 }
 
 std::expected<void, std::string> discard_file_sync(std::string repo_path, std::string path) {
-  if (auto refusal = whole_tree_path_error(path)) return std::unexpected(std::move(*refusal));
+  if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
   auto tracked = run_local(repo_path, {"ls-files", "--error-unmatch", "--", literal_top_pathspec(path)});
   if (!tracked) return std::unexpected(std::move(tracked.error()));
   if (tracked->success) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});

@@ -29,11 +29,8 @@ std::expected<void, std::string> remove_untracked_file(const std::string& top, c
   auto refuse = [&](const std::string& reason) {
     return std::unexpected("couldn't remove " + path + ": " + reason);
   };
-  if (path.starts_with('/')) return refuse(kOutsideText);
   std::vector<std::string_view> parts = path_parts(path);
-  if (parts.empty()) return refuse(kOutsideText);
-  for (std::string_view part : parts)
-    if (part == ".." || part == ".git") return refuse(kOutsideText);
+  if (path.starts_with('/') || parts.empty() || leaves_tree(fs::path(path))) return refuse(kOutsideText);
 
   // The folders on the way are resolved, links included, and must stay in the
   // tree; the last part is unlinked as it is, so a link is removed, not followed.
