@@ -176,7 +176,8 @@ TEST_F(Stash, PopThatConflictsIsAPlainFailureAndKeepsTheEntry) {
   ASSERT_TRUE(popped);
   EXPECT_FALSE(popped->success);
   EXPECT_FALSE(popped->conflict);
-  EXPECT_TRUE(popped->raw_stderr);
+  ASSERT_TRUE(popped->raw_stderr);
+  EXPECT_NE(popped->raw_stderr->find("CONFLICT (content): Merge conflict in a.txt"), std::string::npos);
   EXPECT_EQ(popped->data, nlohmann::json::object());
   EXPECT_EQ(popped->command, "git stash pop -- stash@{0}");
   EXPECT_EQ(list(repo).size(), 1u);

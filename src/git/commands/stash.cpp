@@ -38,17 +38,22 @@ std::optional<std::string> branch_of(std::string_view subject) {
 }
 
 // Apply, pop and drop run once; success carries `data`, any refusal (a
-// conflict too) git's text. The entry follows "--" so that it is never read
-// as an option.
+// conflict too) git's text. A conflicting apply or pop writes its whole
+// account ("CONFLICT ...", "The stash entry is kept ...") to standard output
+// and nothing to standard error, so that account is the text then.
 std::expected<CommandResult, std::string> run_stash_verb(const std::string& repo_path,
                                                          std::vector<std::string> args, nlohmann::json data) {
   std::string shown = display_command(args);
   auto out = run_local(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
-  if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
+  if (!out->success) {
+    bool silent = text::trim(out->stderr_text).empty();
+    return failure(std::move(shown), std::move(silent ? out->stdout_text : out->stderr_text));
+  }
   return ok(std::move(shown), std::move(data));
 }
 
+// The entry follows "--" so that it is never read as an option.
 std::expected<CommandResult, std::string> run_on_entry(const std::string& repo_path, const char* verb,
                                                        std::string stash_ref) {
   nlohmann::json data = {{"stashRef", stash_ref}};
