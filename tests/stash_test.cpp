@@ -66,6 +66,16 @@ TEST_F(Stash, OnlyUntrackedChangesStashNothingAndCountNoFiles) {
   EXPECT_TRUE(list(repo).empty());
 }
 
+TEST_F(Stash, ChosenFilesWithoutChangesMakeNoEntryAndCountNoFiles) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  ASSERT_TRUE(stash(repo, "older", std::nullopt).success);
+  CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{"b.txt"});
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.data["files"], 0);  // nothing to undo: an undo would pop "older"
+  EXPECT_EQ(list(repo).size(), 1u);
+}
+
 TEST_F(Stash, ALabelIsTrimmedAndBlankOnesAreLeftOut) {
   fs::path repo = repo_with_three_files();
   write_file(repo / "a.txt", "a changed\n");

@@ -108,10 +108,13 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
 
   std::size_t left = chosen.empty() ? 0 : changed - std::min(changed, chosen.size());
+  // git succeeds without making an entry when the chosen files have no
+  // changes; a count above 0 would offer an undo that pops an older entry.
+  bool made_entry = out->stdout_text.find("No local changes to save") == std::string::npos;
   nlohmann::json data = {
       {"before", count_of(changed, "changed file")},
       {"after", left == 0 ? std::string("working directory clean") : count_of(left, "file") + " still changed"},
-      {"files", chosen.empty() ? tracked : chosen.size()},
+      {"files", !made_entry ? 0 : chosen.empty() ? tracked : chosen.size()},
   };
   return ok(std::move(shown), std::move(data));
 }
