@@ -46,6 +46,14 @@ export default function App() {
   const repoEpoch = useRef(0);
   const repoPathRef = useRef<string | null>(null);
   const loadingMoreRef = useRef(false);
+  // The latest opening, initialising or cloning; leaving the repository also
+  // ends it, so an abandoned attempt neither keeps the open screen disabled
+  // nor reports its late failure there.
+  const openAttempt = useRef(0);
+  function beginAttempt() {
+    const id = ++openAttempt.current;
+    return () => openAttempt.current === id;
+  }
 
   function makeCurrent(info: RepoInfo | null) {
     repoEpoch.current += 1;
@@ -144,7 +152,8 @@ export default function App() {
     } catch (e) {
       // Nothing of this repository could be read: go back to the open screen,
       // which shows the reason, rather than a main screen with stale lists.
-      if (stillCurrent(epoch, info.path)) makeCurrent(null);
+      if (!stillCurrent(epoch, info.path)) return;
+      makeCurrent(null);
       throw e;
     }
     if (!stillCurrent(epoch, info.path)) return;
@@ -162,17 +171,20 @@ export default function App() {
   // --- the open screen ----------------------------------------------------
 
   async function openRepoAt(path: string) {
+    const latest = beginAttempt();
     open.setOpenError(null);
     open.setNotGitFolderPath(null);
     open.setOpening(true);
     try {
-      await enterRepo(await ipcApi.openRepo(path));
+      const info = await ipcApi.openRepo(path);
+      if (latest()) await enterRepo(info);
     } catch (e) {
+      if (!latest()) return;
       const text = String(e);
       if (text === notARepositoryText) open.setNotGitFolderPath(path);
       else open.setOpenError(text);
     } finally {
-      open.setOpening(false);
+      if (latest()) open.setOpening(false);
     }
   }
 
@@ -184,18 +196,20 @@ export default function App() {
   async function initRepoHere() {
     const path = open.notGitFolderPath;
     if (!path) return;
+    const latest = beginAttempt();
     open.setOpening(true);
     open.setOpenError(null);
     try {
       const remote = open.initRemoteUrl.trim();
       const info = await ipcApi.initRepo(path, remote === "" ? null : remote);
+      if (!latest()) return;
       open.setNotGitFolderPath(null);
       open.setInitRemoteUrl("");
       await enterRepo(info);
     } catch (e) {
-      open.setOpenError(String(e));
+      if (latest()) open.setOpenError(String(e));
     } finally {
-      open.setOpening(false);
+      if (latest()) open.setOpening(false);
     }
   }
 
@@ -204,17 +218,19 @@ export default function App() {
     if (url === "") return;
     const destination = await pickRepositoryFolder();
     if (destination === null) return;
+    const latest = beginAttempt();
     open.setOpenError(null);
     open.setCloning(true);
     try {
       const info = await ipcApi.cloneRepo(url, destination);
+      if (!latest()) return;
       open.setShowCloneInput(false);
       open.setCloneUrl("");
       await enterRepo(info);
     } catch (e) {
-      open.setOpenError(String(e));
+      if (latest()) open.setOpenError(String(e));
     } finally {
-      open.setCloning(false);
+      if (latest()) open.setCloning(false);
     }
   }
 
@@ -231,6 +247,9 @@ export default function App() {
   }
 
   function leaveRepo() {
+    beginAttempt();
+    open.setOpening(false);
+    open.setCloning(false);
     makeCurrent(null);
   }
 
