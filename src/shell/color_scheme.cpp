@@ -15,24 +15,11 @@ constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearanceNamespace = "org.freedesktop.appearance";
 constexpr const char* kColorSchemeKey = "color-scheme";
 
-// The portal wraps the value in one or two variants depending on its version.
-std::optional<std::uint32_t> unwrap_color_scheme(GVariant* value) {
-  GVariant* current = g_variant_ref(value);
-  while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
-    GVariant* inner = g_variant_get_variant(current);
-    g_variant_unref(current);
-    current = inner;
-  }
-  std::optional<std::uint32_t> scheme;
-  if (g_variant_is_of_type(current, G_VARIANT_TYPE_UINT32)) scheme = g_variant_get_uint32(current);
-  g_variant_unref(current);
-  return scheme;
-}
-
-void apply_color_scheme(std::uint32_t portal_value) {
+void apply_color_scheme(GVariant* value) {
+  auto prefers_dark = portal_value_prefers_dark(value);
   GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return;
-  gboolean dark = color_scheme_prefers_dark(portal_value) ? TRUE : FALSE;
+  if (!prefers_dark || !settings) return;
+  gboolean dark = *prefers_dark ? TRUE : FALSE;
   gboolean current = FALSE;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
   if (current != dark) g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
@@ -46,7 +33,7 @@ void on_setting_changed(GDBusConnection*, const char*, const char*, const char*,
   GVariant* value = nullptr;
   g_variant_get(parameters, "(&s&sv)", &name_space, &key, &value);
   if (std::strcmp(name_space, kAppearanceNamespace) == 0 && std::strcmp(key, kColorSchemeKey) == 0)
-    if (auto scheme = unwrap_color_scheme(value)) apply_color_scheme(*scheme);
+    apply_color_scheme(value);
   g_variant_unref(value);
 }
 
@@ -59,7 +46,7 @@ void on_read_answered(GObject* source, GAsyncResult* result, gpointer) {
   }
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);
-  if (auto scheme = unwrap_color_scheme(value)) apply_color_scheme(*scheme);
+  apply_color_scheme(value);
   g_variant_unref(value);
   g_variant_unref(reply);
 }
@@ -85,7 +72,19 @@ void on_bus_ready(GObject*, GAsyncResult* result, gpointer) {
 
 }  // namespace
 
-bool color_scheme_prefers_dark(std::uint32_t portal_value) { return portal_value == 1; }
+std::optional<bool> portal_value_prefers_dark(GVariant* value) {
+  if (!value) return std::nullopt;
+  GVariant* current = g_variant_ref(value);
+  while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
+    GVariant* inner = g_variant_get_variant(current);
+    g_variant_unref(current);
+    current = inner;
+  }
+  std::optional<bool> dark;
+  if (g_variant_is_of_type(current, G_VARIANT_TYPE_UINT32)) dark = g_variant_get_uint32(current) == 1;
+  g_variant_unref(current);
+  return dark;
+}
 
 void follow_desktop_color_scheme() { g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus_ready, nullptr); }
 

@@ -3,14 +3,17 @@
 // org.freedesktop.appearance color-scheme) into GTK's prefer-dark setting, so
 // the web view's prefers-color-scheme follows the desktop, live.
 
-#include <cstdint>
+#include <glib.h>
+
 #include <optional>
 
 namespace shell {
 
-// The portal's value: 1 prefers dark, 2 prefers light, 0 (or anything else)
-// states no preference, which reads as light.
-bool color_scheme_prefers_dark(std::uint32_t portal_value);
+// Whether the portal's color-scheme value asks for dark: 1 prefers dark, 2
+// prefers light, 0 (or any other number) states no preference, which reads
+// as light. The number may come wrapped in one or more variants, as portal
+// versions differ; none when the value holds no number at all.
+std::optional<bool> portal_value_prefers_dark(GVariant* value);
 
 // Reads the preference once, asynchronously, and follows its changes. Without
 // a session bus or a settings portal nothing is changed. Call after GTK is
