@@ -166,7 +166,7 @@ describe("learning mode across restarts", () => {
       const repo = makeRepo(user.root);
       const openTyped = async () => {
         await clickButton(app.session, "or paste a path instead");
-        await app.session.type("input", repo);
+        await app.session.type('input[aria-label="repository path"]', repo);
         await clickButton(app.session, "open");
         await app.session.find('[data-tour="learning-mode"]');
       };
