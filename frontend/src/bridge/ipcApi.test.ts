@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setInvokeForTests, type InvokeArgs } from "./invoke";
 import { ipcApi } from "./ipcApi";
 import { openExternalUrl, pickRepositoryFolder } from "./shellPlugins";
+import { wireSuccess } from "./testRecords";
 
 function record(answer: unknown | ((cmd: string) => unknown)) {
   const calls: [string, InvokeArgs | undefined][] = [];
@@ -12,16 +13,7 @@ function record(answer: unknown | ((cmd: string) => unknown)) {
   return calls;
 }
 
-const okResult = {
-  success: true,
-  auth_error: false,
-  network_error: false,
-  conflict: false,
-  non_fast_forward: false,
-  raw_stderr: null,
-  data: null,
-  command: "git stash push",
-};
+const okResult = { ...wireSuccess, data: null };
 
 describe("ipcApi", () => {
   afterEach(() => setInvokeForTests(null));

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import * as m from "./mappers";
+import { successResult, wireSuccess } from "./testRecords";
 
 const wireCommit = {
   hash: "a1",
@@ -25,30 +26,7 @@ const commit = {
 };
 
 const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
-  [
-    "command result",
-    m.toCommandResult,
-    {
-      success: true,
-      auth_error: false,
-      network_error: false,
-      conflict: false,
-      non_fast_forward: false,
-      raw_stderr: null,
-      data: { after: "b" },
-      command: "git pull",
-    },
-    {
-      success: true,
-      authError: false,
-      networkError: false,
-      conflict: false,
-      nonFastForward: false,
-      rawStderr: null,
-      data: { after: "b" },
-      command: "git pull",
-    },
-  ],
+  ["command result", m.toCommandResult, wireSuccess, successResult],
   [
     "command result with null data",
     m.toCommandResult,

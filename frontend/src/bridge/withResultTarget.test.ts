@@ -1,17 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { CommandResult } from "./types";
+import { successResult } from "./testRecords";
 import { withResultTarget } from "./withResultTarget";
 
-const base: CommandResult = {
-  success: true,
-  authError: false,
-  networkError: false,
-  conflict: false,
-  nonFastForward: false,
-  rawStderr: null,
-  data: { stashRef: "stash@{0}", target: "old" },
-  command: "git stash apply stash@{0}",
-};
+const base: CommandResult = { ...successResult, data: { stashRef: "stash@{0}", target: "old" } };
 
 describe("withResultTarget", () => {
   it("sets the target in a copy and leaves the given result unchanged", () => {
