@@ -3,10 +3,13 @@
 
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch, makeHome } from "../lib/app.mjs";
+
+// The program may still be flushing its caches for a moment after it stops.
+const removeHome = (user) => user && rmSync(user.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 
 const dark = { background: "rgb(13, 13, 13)", text: "rgb(255, 255, 255)" };
 const light = { background: "rgb(249, 249, 247)", text: "rgb(11, 11, 11)" };
@@ -32,7 +35,7 @@ describe("open screen", () => {
   });
   after(async () => {
     await app?.stop();
-    user?.cleanup();
+    removeHome(user);
   });
 
   it("appears once git is found, on the light theme without a preference", async () => {
@@ -79,7 +82,7 @@ describe("theme", () => {
   after(async () => {
     await app?.stop();
     bus?.kill();
-    user?.cleanup();
+    removeHome(user);
   });
 
   const announce = (scheme) =>
@@ -149,7 +152,7 @@ describe("learning mode across restarts", () => {
       assert.equal(await app.session.execute("return localStorage.getItem('vostrel:learningMode')"), "false");
       await app.stop();
     } finally {
-      user.cleanup();
+      removeHome(user);
     }
   });
 
@@ -181,7 +184,7 @@ describe("learning mode across restarts", () => {
       assert.equal(await state(), "learning mode is off, click to turn on");
     } finally {
       await app?.stop();
-      user.cleanup();
+      removeHome(user);
     }
   });
 });
