@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,7 +33,9 @@ constexpr auto kDrainGrace = std::chrono::milliseconds(500);
 
 const char* const kNotARepository = "that folder isn't a git repository.";
 
-// The child's environment: ours, with the prompts disabled and English messages.
+// Ours, with prompts disabled and git's messages in English: several callers
+// recognise git's failures by their English wording. LANGUAGE goes, since
+// gettext would let it override LC_ALL.
 std::vector<std::string> child_environment() {
   static const std::pair<const char*, const char*> kSet[] = {
       {"GIT_TERMINAL_PROMPT", "0"},
@@ -44,7 +46,7 @@ std::vector<std::string> child_environment() {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = name == "LANGUAGE";  // would override LC_ALL for translated messages
+    bool replaced = name == "LANGUAGE";
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
     if (!replaced) env.emplace_back(entry);
   }
@@ -69,6 +71,8 @@ struct Capture {
   std::string bytes;
 };
 
+// Reads to end of file, or until told to stop; a read failure keeps what was
+// read before it.
 void read_pipe(int fd, std::shared_ptr<Capture> capture) {
   std::string local;
   char buffer[65536];
@@ -90,8 +94,8 @@ void read_pipe(int fd, std::shared_ptr<Capture> capture) {
   capture->done_signal.notify_all();
 }
 
-// Waits until the reader is done or the deadline passes; then takes its bytes
-// (what it read so far is kept only when it finished).
+// The reader's bytes once it reaches end of file, or, when the deadline passes
+// first, what it has read by then.
 std::string collect(Capture& capture, Clock::time_point deadline) {
   std::unique_lock lock(capture.mutex);
   if (!capture.done_signal.wait_until(lock, deadline, [&] { return capture.done; })) {
@@ -101,15 +105,31 @@ std::string collect(Capture& capture, Clock::time_point deadline) {
   return std::move(capture.bytes);
 }
 
-void write_all(int fd, std::string bytes) {
+// Writes all the bytes and closes the pipe; git ending or closing its input
+// early is not an error. The broken-pipe signal is held back in this thread
+// and dropped, so that it ends nothing whatever the process does with it.
+void write_input(int fd, std::string bytes) {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+  bool broken = false;
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + offset, bytes.size() - offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // git ended or closed its input: ignored
+    if (n <= 0) {
+      broken = n < 0 && errno == EPIPE;
+      break;
+    }
     offset += static_cast<std::size_t>(n);
   }
   close(fd);
+  if (broken) {
+    timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == SIGPIPE) {
+    }
+  }
 }
 
 int open_pidfd(pid_t pid) {
@@ -121,11 +141,18 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
+void close_fd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 struct Pipe {
   int read_end = -1;
   int write_end = -1;
 };
 
+// Close-on-exec, so that a git child started at the same time by another call
+// never holds this call's pipe ends.
 bool make_pipe(Pipe& p) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -135,8 +162,57 @@ bool make_pipe(Pipe& p) {
 }
 
 void close_pipe(Pipe& p) {
-  if (p.read_end >= 0) close(p.read_end);
-  if (p.write_end >= 0) close(p.write_end);
+  close_fd(p.read_end);
+  close_fd(p.write_end);
+}
+
+void reap(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Ends git together with what it started (ssh, credential helpers, hooks).
+void kill_group(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
+// Starts git with the pipes as its standard streams (the null device for its
+// input when there is no input pipe), in a process group of its own.
+int spawn_git(pid_t& pid, std::vector<char*>& argv, std::vector<char*>& envp, const Pipe& in, const Pipe& out,
+              const Pipe& err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in.read_end >= 0)
+    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
+  posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+  // Descriptors that other code opened without close-on-exec stay with us too.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+
+  // The broken-pipe signal goes back to its default (we ignore it ourselves)
+  // and no signal stays blocked, as git expects.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t no_mask;
+  sigemptyset(&no_mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &no_mask);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  int error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return error;
 }
 
 }  // namespace
@@ -205,65 +281,50 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   if (!make_pipe(out) || !make_pipe(err)) return fail_to_start(errno);
   if (stdin_bytes && !make_pipe(in)) return fail_to_start(errno);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdin_bytes)
-    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
-  else
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
-  posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
-
-  // Own process group, so a time-out can end git with its helpers; the
-  // broken-pipe signal back at its default, since we ignore it ourselves.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigset_t no_mask;
-  sigemptyset(&no_mask);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &no_mask);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
   pid_t pid = -1;
-  int spawn_error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (spawn_error != 0) return fail_to_start(spawn_error);
+  if (int error = spawn_git(pid, argv, envp, in, out, err); error != 0) return fail_to_start(error);
+  close_fd(out.write_end);
+  close_fd(err.write_end);
+  close_fd(in.read_end);
 
-  close(out.write_end);
-  close(err.write_end);
-  if (stdin_bytes) {
-    close(in.read_end);
-    std::thread(write_all, in.write_end, *stdin_bytes).detach();
-  }
   auto out_capture = std::make_shared<Capture>();
   auto err_capture = std::make_shared<Capture>();
-  std::thread(read_pipe, out.read_end, out_capture).detach();
-  std::thread(read_pipe, err.read_end, err_capture).detach();
+  try {
+    if (stdin_bytes) {
+      std::thread(write_input, in.write_end, *stdin_bytes).detach();
+      in.write_end = -1;
+    }
+    std::thread(read_pipe, out.read_end, out_capture).detach();
+    out.read_end = -1;
+    std::thread(read_pipe, err.read_end, err_capture).detach();
+    err.read_end = -1;
+  } catch (...) {
+    // Git must not outlive a run that cannot watch it.
+    kill_group(pid);
+    reap(pid);
+    close_pipe(out);
+    close_pipe(err);
+    close_pipe(in);
+    out_capture->abandon = true;
+    err_capture->abandon = true;
+    throw;
+  }
 
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::seconds(timeout_secs);
   int pidfd = open_pidfd(pid);
-  auto abandon_readers = [&] {
-    out_capture->abandon = true;
-    err_capture->abandon = true;
-  };
 
   for (;;) {
     int status = 0;
     pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited < 0 && errno == EINTR) continue;
     if (waited < 0) {
       int errnum = errno;
-      if (pidfd >= 0) close(pidfd);
-      abandon_readers();
+      close_fd(pidfd);
       return std::unexpected("failed to wait on git: " + text::os_error(errnum));
     }
     if (waited == pid) {
-      if (pidfd >= 0) close(pidfd);
+      close_fd(pidfd);
       auto drain_deadline = std::min(deadline, Clock::now() + kDrainGrace);
       drain_deadline = std::max(drain_deadline, Clock::now() + std::chrono::milliseconds(kPollTickMs));
       std::string out_bytes = collect(*out_capture, drain_deadline);
@@ -273,12 +334,11 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
     }
     auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
     if (static_cast<std::uint64_t>(elapsed.count()) >= timeout_secs) {
-      kill(-pid, SIGKILL);  // the whole group: git, ssh, credential helpers, hooks
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      if (pidfd >= 0) close(pidfd);
-      abandon_readers();
+      kill_group(pid);
+      reap(pid);
+      close_fd(pidfd);
+      out_capture->abandon = true;
+      err_capture->abandon = true;
       return GitOutput{"", kTimeoutText, false};
     }
     // Wake as soon as git exits, or after one tick at the latest.
