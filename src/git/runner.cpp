@@ -9,13 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "text.h"
 
@@ -28,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPollTickMs = 50;
 // After git exits, its pipes may still be held open by a grandchild (a hook's
-// background job, an ssh control master); the readers get this long to drain.
+// background job, an ssh control master); what it wrote is read for this long.
 constexpr auto kDrainGrace = std::chrono::milliseconds(500);
 
 const char* const kNotARepository = "that folder isn't a git repository.";
@@ -60,76 +56,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   for (auto& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;
-}
-
-// One pipe's bytes, filled by a reader thread and handed over when it is done.
-struct Capture {
-  std::mutex mutex;
-  std::condition_variable done_signal;
-  bool done = false;
-  std::atomic<bool> abandon{false};
-  std::string bytes;
-};
-
-// Reads to end of file, or until told to stop; a read failure keeps what was
-// read before it.
-void read_pipe(int fd, std::shared_ptr<Capture> capture) {
-  std::string local;
-  char buffer[65536];
-  pollfd pfd{fd, POLLIN, 0};
-  while (!capture->abandon.load(std::memory_order_relaxed)) {
-    int ready = poll(&pfd, 1, kPollTickMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;
-    if (ready == 0) continue;
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    local.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  std::lock_guard lock(capture->mutex);
-  capture->bytes = std::move(local);
-  capture->done = true;
-  capture->done_signal.notify_all();
-}
-
-// The reader's bytes once it reaches end of file, or, when the deadline passes
-// first, what it has read by then.
-std::string collect(Capture& capture, Clock::time_point deadline) {
-  std::unique_lock lock(capture.mutex);
-  if (!capture.done_signal.wait_until(lock, deadline, [&] { return capture.done; })) {
-    capture.abandon = true;
-    capture.done_signal.wait(lock, [&] { return capture.done; });  // within one poll tick
-  }
-  return std::move(capture.bytes);
-}
-
-// Writes all the bytes and closes the pipe; git ending or closing its input
-// early is not an error. The broken-pipe signal is held back in this thread
-// and dropped, so that it ends nothing whatever the process does with it.
-void write_input(int fd, std::string bytes) {
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-  bool broken = false;
-  std::size_t offset = 0;
-  while (offset < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + offset, bytes.size() - offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      broken = n < 0 && errno == EPIPE;
-      break;
-    }
-    offset += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (broken) {
-    timespec no_wait{};
-    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == SIGPIPE) {
-    }
-  }
 }
 
 int open_pidfd(pid_t pid) {
@@ -215,6 +141,47 @@ int spawn_git(pid_t& pid, std::vector<char*>& argv, std::vector<char*>& envp, co
   return error;
 }
 
+// Git's input is written from the calling thread; the broken-pipe signal
+// that a git which stops reading early would raise is held back meanwhile and
+// then dropped, so that it ends nothing whatever the process does with it.
+struct PipeSignalHeld {
+  sigset_t pipe_signal;
+  sigset_t previous;
+  PipeSignalHeld() {
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+  }
+  ~PipeSignalHeld() {
+    timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+};
+
+// Reads what is there; end of file or a read failure closes the pipe and
+// keeps the bytes read before.
+void read_available(int& fd, std::string& bytes) {
+  char buffer[65536];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    close_fd(fd);
+  }
+}
+
+// Writes what the pipe takes; once everything is written, or git no longer
+// reads, the pipe is closed (a failed write is not an error).
+void write_available(int& fd, std::string_view& input) {
+  ssize_t n = write(fd, input.data(), input.size());
+  if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
+  if ((n < 0 && errno != EINTR && errno != EAGAIN) || input.empty()) close_fd(fd);
+}
+
 }  // namespace
 
 std::string decode_utf8_lossy(std::string_view bytes) {
@@ -272,10 +239,13 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   std::vector<char*> envp = pointers(env_strings);
 
   Pipe out, err, in;
-  auto fail_to_start = [&](int errnum) -> std::expected<GitOutput, std::string> {
+  auto close_all = [&] {
     close_pipe(out);
     close_pipe(err);
     close_pipe(in);
+  };
+  auto fail_to_start = [&](int errnum) -> std::expected<GitOutput, std::string> {
+    close_all();
     return std::unexpected("failed to run git: " + text::os_error(errnum));
   };
   if (!make_pipe(out) || !make_pipe(err)) return fail_to_start(errno);
@@ -287,68 +257,80 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   close_fd(err.write_end);
   close_fd(in.read_end);
 
-  auto out_capture = std::make_shared<Capture>();
-  auto err_capture = std::make_shared<Capture>();
-  try {
-    if (stdin_bytes) {
-      std::thread(write_input, in.write_end, *stdin_bytes).detach();
-      in.write_end = -1;
-    }
-    std::thread(read_pipe, out.read_end, out_capture).detach();
-    out.read_end = -1;
-    std::thread(read_pipe, err.read_end, err_capture).detach();
-    err.read_end = -1;
-  } catch (...) {
-    // Git must not outlive a run that cannot watch it.
-    kill_group(pid);
-    reap(pid);
-    close_pipe(out);
-    close_pipe(err);
-    close_pipe(in);
-    out_capture->abandon = true;
-    err_capture->abandon = true;
-    throw;
+  // One thread does it all: git's input, both outputs and its exit are
+  // watched together, so that nothing waits for a thread to be scheduled.
+  std::optional<PipeSignalHeld> pipe_signal_held;
+  std::string_view input;
+  if (stdin_bytes) {
+    pipe_signal_held.emplace();
+    input = *stdin_bytes;
+    fcntl(in.write_end, F_SETFL, fcntl(in.write_end, F_GETFL) | O_NONBLOCK);
+    if (input.empty()) close_fd(in.write_end);  // end of input at once
   }
+  std::string out_bytes, err_bytes;
 
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::seconds(timeout_secs);
   int pidfd = open_pidfd(pid);
+  std::optional<Clock::time_point> drain_deadline;
+  int status = 0;
 
   for (;;) {
-    int status = 0;
-    pid_t waited = waitpid(pid, &status, WNOHANG);
-    if (waited < 0 && errno == EINTR) continue;
-    if (waited < 0) {
-      int errnum = errno;
-      close_fd(pidfd);
-      return std::unexpected("failed to wait on git: " + text::os_error(errnum));
+    if (!drain_deadline) {
+      pid_t waited = waitpid(pid, &status, WNOHANG);
+      if (waited < 0 && errno == EINTR) continue;
+      if (waited < 0) {
+        int errnum = errno;
+        close_fd(pidfd);
+        close_all();
+        return std::unexpected("failed to wait on git: " + text::os_error(errnum));
+      }
+      if (waited == pid) {
+        close_fd(pidfd);
+        close_fd(in.write_end);
+        auto now = Clock::now();
+        drain_deadline = std::max(std::min(deadline, now + kDrainGrace), now + std::chrono::milliseconds(kPollTickMs));
+      }
     }
-    if (waited == pid) {
-      close_fd(pidfd);
-      auto drain_deadline = std::min(deadline, Clock::now() + kDrainGrace);
-      drain_deadline = std::max(drain_deadline, Clock::now() + std::chrono::milliseconds(kPollTickMs));
-      std::string out_bytes = collect(*out_capture, drain_deadline);
-      std::string err_bytes = collect(*err_capture, drain_deadline);
-      bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
-    }
-    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
-    if (static_cast<std::uint64_t>(elapsed.count()) >= timeout_secs) {
+    if (drain_deadline) {
+      // Git has exited: done once both outputs are at end of file, or when a
+      // grandchild still holds one open past the grace.
+      if ((out.read_end < 0 && err.read_end < 0) || Clock::now() >= *drain_deadline) break;
+    } else if (static_cast<std::uint64_t>(
+                   std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) >= timeout_secs) {
       kill_group(pid);
       reap(pid);
       close_fd(pidfd);
-      out_capture->abandon = true;
-      err_capture->abandon = true;
+      close_all();
       return GitOutput{"", kTimeoutText, false};
     }
-    // Wake as soon as git exits, or after one tick at the latest.
-    if (pidfd >= 0) {
-      pollfd pfd{pidfd, POLLIN, 0};
-      poll(&pfd, 1, kPollTickMs);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPollTickMs));
+
+    // Sleep until there is output, room for input, git's exit, or the next tick.
+    pollfd fds[4];
+    nfds_t count = 0;
+    auto watch = [&](int fd, short events) {
+      if (fd >= 0) fds[count++] = pollfd{fd, events, 0};
+    };
+    watch(out.read_end, POLLIN);
+    watch(err.read_end, POLLIN);
+    watch(in.write_end, POLLOUT);
+    watch(pidfd, POLLIN);
+    int wait_ms = kPollTickMs;
+    if (drain_deadline) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*drain_deadline - Clock::now()).count();
+      wait_ms = static_cast<int>(std::clamp<long long>(left, 0, kPollTickMs));
+    }
+    if (poll(fds, count, wait_ms) <= 0) continue;
+    for (nfds_t i = 0; i < count; ++i) {
+      if (!fds[i].revents) continue;
+      if (fds[i].fd == out.read_end) read_available(out.read_end, out_bytes);
+      else if (fds[i].fd == err.read_end) read_available(err.read_end, err_bytes);
+      else if (fds[i].fd == in.write_end) write_available(in.write_end, input);
     }
   }
+  close_all();
+  bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
 }
 
 }  // namespace git
