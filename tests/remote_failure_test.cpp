@@ -147,6 +147,14 @@ class RemoteProbe : public testing_support::GitSandbox {
                                "origin/" + branch);
   }
 
+  // Someone else pushes a commit to "main" on the remote.
+  void teammate_pushes() {
+    fs::path mate = root() / "mate";
+    ASSERT_EQ(testing_support::run_program({"git", "clone", "-q", remote_.string(), mate.string()}).status, 0);
+    commit_file(mate, "t.txt", "from a teammate\n");
+    git(mate, {"push", "-q", "origin", "main"});
+  }
+
   fs::path remote_, work_;
 };
 
@@ -173,10 +181,7 @@ TEST_F(RemoteProbe, BranchNameWithSlashIsProbedWhole) {
 
 TEST_F(RemoteProbe, PushBehindATeammateIsNotRewound) {
   git(work_, {"push", "-q", "origin", "main"});
-  fs::path mate = root() / "mate";
-  ASSERT_EQ(testing_support::run_program({"git", "clone", "-q", remote_.string(), mate.string()}).status, 0);
-  commit_file(mate, "t.txt", "from a teammate\n");
-  git(mate, {"push", "-q", "origin", "main"});
+  teammate_pushes();
   commit_file(work_, "l.txt", "local\n");
 
   CommandResult before_fetch = push_refused("main");  // "fetch first"
@@ -191,10 +196,7 @@ TEST_F(RemoteProbe, PushBehindATeammateIsNotRewound) {
 
 TEST_F(RemoteProbe, StaleLeaseIsAPlainFailureWithGitsText) {
   git(work_, {"push", "-q", "origin", "main"});
-  fs::path mate = root() / "mate";
-  ASSERT_EQ(testing_support::run_program({"git", "clone", "-q", remote_.string(), mate.string()}).status, 0);
-  commit_file(mate, "t.txt", "from a teammate\n");
-  git(mate, {"push", "-q", "origin", "main"});
+  teammate_pushes();
   git(work_, {"reset", "-q", "--hard", "HEAD~1"});
 
   std::vector<std::string> args{"push", "--force-with-lease=main:" + git(work_, {"rev-parse", "HEAD"}), "origin",
