@@ -270,7 +270,8 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   std::string out_bytes, err_bytes;
 
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::seconds(timeout_secs);
+  // Bounded so that the clock's arithmetic cannot overflow (about three years).
+  const auto deadline = start + std::chrono::seconds(std::min<std::uint64_t>(timeout_secs, 100'000'000));
   int pidfd = open_pidfd(pid);
   std::optional<Clock::time_point> drain_deadline;
   int status = 0;
