@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -205,21 +204,20 @@ TEST_F(FakeGitRun, EmptyRepositoryPathNeverRunsGit) {
 // at the same time: only its own output and error pipes.
 TEST_F(FakeGitRun, ConcurrentRunsKeepTheirPipesApart) {
   use_fake_git(
-      "if [ \"$3\" = slow ]; then sleep 2; exit 0; fi\n"
+      "if [ \"$3\" = slow ]; then touch \"$2/slow-started\"; while [ ! -e \"$2/release\" ]; do sleep 0.05; done; "
+      "exit 0; fi\n"
       "ls -l /proc/$$/fd > \"$2/fds\"; grep -c 'pipe:' \"$2/fds\"");
-  std::atomic<bool> slow_done{false};
   std::thread slow([&] {
-    auto r = git::run_git_full(folder().string(), {"slow"}, std::string("held input"), 20);
+    auto r = git::run_git_full(folder().string(), {"slow"}, std::string(200000, 'i'), 20);
     EXPECT_TRUE(r.has_value() && r->success);
-    slow_done = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the slow child is running
+  for (int i = 0; i < 400 && !fs::exists(folder() / "slow-started"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   auto fast = git::run_git_full(folder().string(), {"fast"}, std::nullopt, 20);
-  bool slow_still_running = !slow_done;
+  write_file(folder() / "release", "");
   slow.join();
   ASSERT_TRUE(fast.has_value()) << fast.error();
   EXPECT_EQ(fast->stdout_text, "2\n") << read_file(folder() / "fds");
-  EXPECT_TRUE(slow_still_running) << "the fast run waited for the slow one";
 }
 
 TEST(DecodeUtf8Lossy, ReplacesEachBrokenSequence) {
