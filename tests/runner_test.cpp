@@ -158,6 +158,8 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
   env_.set("LANGUAGE", "de");
   env_.set("LANG", "de_DE.UTF-8");
   env_.set("VOSTREL_KEPT", "two words = kept");
+  for (const char* name : {"GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
+    env_.set(name, "1");
 
   auto result = git::run_git_full(folder().string(), {"status"}, std::nullopt, 20);
   ASSERT_TRUE(result.has_value()) << result.error();
@@ -166,6 +168,8 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
   EXPECT_EQ(child["GIT_SSH_COMMAND"], "ssh -o BatchMode=yes -o ConnectTimeout=10");
   EXPECT_EQ(child["LC_ALL"], "C.UTF-8");
   EXPECT_FALSE(child.contains("LANGUAGE"));
+  for (const char* name : {"GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
+    EXPECT_FALSE(child.contains(name)) << name;
 
   auto ours = parse_env([] {
     std::string all;
@@ -174,6 +178,7 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
   }());
   for (const auto& [name, value] : ours) {
     if (name == "GIT_TERMINAL_PROMPT" || name == "GIT_SSH_COMMAND" || name == "LC_ALL" || name == "LANGUAGE") continue;
+    if (name.starts_with("GIT_") && name.ends_with("_PATHSPECS")) continue;
     if (name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_") continue;  // the script's shell may touch these
     EXPECT_EQ(child[name], value) << name;
   }

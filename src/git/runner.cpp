@@ -31,7 +31,10 @@ const char* const kNotARepository = "that folder isn't a git repository.";
 
 // Ours, with prompts disabled and git's messages in English: several callers
 // recognise git's failures by their English wording. LANGUAGE goes, since
-// gettext would let it override LC_ALL.
+// gettext would let it override LC_ALL. The pathspec switches go too: paths
+// from the user are sent as literal pathspecs, and GIT_LITERAL_PATHSPECS would
+// turn that magic into part of the name (a discard could then hit another
+// file), GIT_ICASE_PATHSPECS would match other files.
 std::vector<std::string> child_environment() {
   static const std::pair<const char*, const char*> kSet[] = {
       {"GIT_TERMINAL_PROMPT", "0"},
@@ -42,7 +45,8 @@ std::vector<std::string> child_environment() {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = name == "LANGUAGE";
+    bool replaced = name == "LANGUAGE" || name == "GIT_LITERAL_PATHSPECS" || name == "GIT_GLOB_PATHSPECS" ||
+                    name == "GIT_NOGLOB_PATHSPECS" || name == "GIT_ICASE_PATHSPECS";
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
     if (!replaced) env.emplace_back(entry);
   }
