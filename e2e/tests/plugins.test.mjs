@@ -128,3 +128,39 @@ describe("shell plugins", () => {
     assert.equal(await app.session.execute("return location.href"), "vostrel://app/");
   });
 });
+
+describe("version badge", () => {
+  it("shows the running version in the repository header with the beta tag", async (t) => {
+    const user = makeHome();
+    let app;
+    try {
+      const repo = join(user.root, "demo");
+      execFileSync("git", ["init", "-q", "-b", "main", repo], { env: { ...process.env, HOME: user.home } });
+      app = await launch({ home: user.home });
+      const probe = await app.session.invoke("open_repo", { path: repo });
+      if (!probe.ok && probe.error === "command open_repo not found") {
+        t.skip("the back end does not open repositories yet");
+        return;
+      }
+      const clickButton = (label) =>
+        app.session.waitFor(
+          `const b = [...document.querySelectorAll("button")].find((e) => e.textContent.trim() === arguments[0]);
+           if (b) b.click();
+           return !!b;`,
+          10000,
+          [label],
+        );
+      await clickButton("or paste a path instead");
+      await app.session.type('input[aria-label="repository path"]', repo);
+      await clickButton("open");
+      const badge = await app.session.waitFor(
+        `const b = [...document.querySelectorAll("header button")].find((e) => e.textContent.startsWith("v0.3.2"));
+         return b && { text: b.textContent, shown: getComputedStyle(b.lastElementChild).textTransform };`,
+      );
+      assert.deepEqual(badge, { text: "v0.3.2beta", shown: "uppercase" });
+    } finally {
+      await app?.stop();
+      user.cleanup();
+    }
+  });
+});

@@ -2,6 +2,9 @@ import { AnimatePresence } from "framer-motion";
 import { useEffect, useState } from "react";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
+import { UpdateDialog } from "../frame/update/UpdateDialog";
+import { useUpdater } from "../frame/update/useUpdater";
+import { VersionBadge } from "../frame/update/VersionBadge";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { GitMissingScreen, OpenRepoScreen } from "./screenPlaceholders";
@@ -19,7 +22,9 @@ export default function App() {
   const [openFilePath, setOpenFilePath] = useState<string | null>(null);
   const [tourOfferOpen, setTourOfferOpen] = useState(false);
   const [tourStep, setTourStep] = useState<number | null>(null);
-  // updater: const updater = useUpdater(); its silent check starts with the git check.
+  const updater = useUpdater();
+  // The silent update check starts with the git check, before it.
+  useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperationState<unknown>(); // lastAction becomes ActionDetails with the explanations
   const repository = useRepository({
@@ -65,11 +70,22 @@ export default function App() {
 
   if (startup.gitAvailable === false) return <GitMissingScreen onRetry={startup.retryGitCheck} />;
 
+  const updateDialog = (
+    <UpdateDialog
+      update={updater.update}
+      dismissed={updater.dismissed}
+      installing={updater.installing}
+      error={updater.error}
+      onDismiss={updater.dismiss}
+      onInstall={() => void updater.install()}
+    />
+  );
+
   if (!repo) {
     return (
       <>
         <OpenRepoScreen {...open.screenProps} />
-        {/* updater: <UpdateDialog …/> */}
+        {updateDialog}
       </>
     );
   }
@@ -85,7 +101,17 @@ export default function App() {
             learningMode={startup.learningMode}
             onLearningModeChange={startup.setLearningMode}
             onSwitchRepo={leaveRepo}
-            // versionBadge: <VersionBadge …/>; undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            versionBadge={
+              <VersionBadge
+                hasUpdate={updater.update !== null}
+                checking={updater.checking}
+                upToDateFlash={updater.upToDateFlash}
+                error={updater.update === null ? updater.error : null}
+                onCheck={() => void updater.checkNow()}
+                onReopen={updater.reopen}
+              />
+            }
+            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
           />
         }
         // sidebar: <CommandSidebar …/>
@@ -99,7 +125,8 @@ export default function App() {
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
       </AnimatePresence>
-      {/* tour overlay while touring, then <UpdateDialog …/> */}
+      {/* tour overlay while touring, then the update dialog */}
+      {updateDialog}
     </>
   );
 }
