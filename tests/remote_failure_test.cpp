@@ -1,10 +1,7 @@
 // Classifying a failed pull or push from git's standard error, and the probe
 // that tells whether the rejected branch was moved back.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "git/commands/remote_failure.h"
@@ -12,6 +9,7 @@
 #include "git/runner.h"
 #include "ipc/answer.h"
 #include "support/git_sandbox.h"
+#include "support/loopback.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -226,18 +224,7 @@ TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {
   EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "-dash/main"));
 }
 
-// A port on this machine that nothing listens on.
-int closed_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using testing_support::closed_port;
 
 TEST_F(RemoteProbe, RefusedConnectionIsANetworkFailure) {
   git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(closed_port()) + "/r.git"});

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
-#include <netinet/in.h>
 #include <sodium.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -182,18 +180,6 @@ std::string HttpsServer::url(const std::string& path) const {
 
 std::string HttpsServer::plain_url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(state_->plain_port) + path;
-}
-
-unsigned closed_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 }  // namespace testing_support

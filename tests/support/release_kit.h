@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "support/loopback.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -72,8 +74,5 @@ class HttpsServer {
  private:
   std::unique_ptr<State> state_;
 };
-
-// A port on 127.0.0.1 on which nothing listens.
-unsigned closed_port();
 
 }  // namespace testing_support

@@ -42,7 +42,7 @@ describe("UpdateDialog", () => {
     fireEvent.click(screen.getByRole("dialog"));
     expect(onDismiss).not.toHaveBeenCalled();
     fireEvent.click(screen.getByText("later"));
-    fireEvent.click(screen.getByTestId("update-backdrop"));
+    fireEvent.click(screen.getByTestId("dialog-backdrop"));
     expect(onDismiss).toHaveBeenCalledTimes(2);
     fireEvent.click(screen.getByText("download & restart"));
     expect(onInstall).toHaveBeenCalledTimes(1);
@@ -55,7 +55,7 @@ describe("UpdateDialog", () => {
     expect(screen.getByText("later")).toBeDisabled();
     fireEvent.click(confirm);
     fireEvent.click(screen.getByText("later"));
-    fireEvent.click(screen.getByTestId("update-backdrop"));
+    fireEvent.click(screen.getByTestId("dialog-backdrop"));
     expect(onDismiss).not.toHaveBeenCalled();
     expect(onInstall).not.toHaveBeenCalled();
   });
