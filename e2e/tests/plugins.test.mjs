@@ -2,10 +2,13 @@
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch, makeHome } from "../lib/app.mjs";
+
+// The program's web processes may still be writing their caches for a moment after it stops.
+const removeHome = (user) => user && rmSync(user.root, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
 
 // Makes a stand-in browser the user's default handler for https and mailto
 // links: it writes the address it was given to `marker`.
@@ -46,7 +49,7 @@ describe("shell plugins", () => {
   });
   after(async () => {
     await app?.stop();
-    user?.cleanup();
+    removeHome(user);
   });
 
   it("answers the running version", async () => {
@@ -160,7 +163,7 @@ describe("version badge", () => {
       assert.deepEqual(badge, { text: "v0.3.2beta", shown: "uppercase" });
     } finally {
       await app?.stop();
-      user.cleanup();
+      removeHome(user);
     }
   });
 });
