@@ -3,6 +3,7 @@
 #include <array>
 
 #include "git/availability.h"
+#include "git/log.h"
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
@@ -14,6 +15,9 @@ using ipc::Args;
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
+    {"commit_graph", [](const Args& a) {
+       return ipc::call(git::log::commit_graph_sync, a, ipc::String{"repoPath"}, ipc::Unsigned{"limit"});
+     }},
 });
 
 template <std::size_t N>
