@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ipc/answer.h"
+
 namespace git::log {
 
 struct GraphCommit {
@@ -50,3 +52,10 @@ void to_json(nlohmann::ordered_json& j, const CommitGraphData& value);
 std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit);
 
 }  // namespace git::log
+
+namespace ipc {
+// The answer's text is written directly (git/log/wire.h); it equals the dump
+// of the `to_json` form above.
+template <>
+std::string to_wire(const git::log::CommitGraphData& value);
+}  // namespace ipc
