@@ -13,11 +13,10 @@ export interface DrawnEdge {
 
 // framer-motion's types meet a CSS property of the same name in React's; the
 // value is the SVG path length that framer-motion animates.
-const solidLine = (inLineage: boolean) =>
-  ({
-    hidden: { pathLength: 0 },
-    shown: { pathLength: 1, opacity: inLineage ? 1 : 0.15, strokeWidth: inLineage ? 4.5 : 3 },
-  }) as unknown as Variants;
+const solidLine = (inLineage: boolean) => {
+  const look = { opacity: inLineage ? 1 : 0.15, strokeWidth: inLineage ? 4.5 : 3 };
+  return { hidden: { pathLength: 0, ...look }, shown: { pathLength: 1, ...look } } as unknown as Variants;
+};
 
 function Sparks({ path, color, jitter }: { path: string; color: string; jitter: number }) {
   const period = 2.3 + jitter;
