@@ -171,9 +171,14 @@ export function CommitRow(props: CommitRowProps) {
       }}
     >
       <motion.div
-        style={{ position: "absolute", inset: 0, borderRadius: 8 }}
+        style={{
+          position: "absolute",
+          inset: 0,
+          borderRadius: 8,
+          background: `color-mix(in srgb, ${color} 10%, transparent)`,
+        }}
         initial={false}
-        animate={{ backgroundColor: focused ? `color-mix(in srgb, ${color} 10%, transparent)` : "rgba(0, 0, 0, 0)" }}
+        animate={{ opacity: focused ? 1 : 0 }}
         transition={{ duration: 0.15 }}
       />
       <div style={{ position: "absolute", left: laneX(commit.lane), top: GRAPH_ROW_Y0 }}>
