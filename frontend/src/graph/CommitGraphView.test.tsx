@@ -169,4 +169,22 @@ describe("CommitGraphView", () => {
       expect(observers).toHaveLength(1);
     });
   });
+
+  describe("long histories", () => {
+    it("draws only the rows near the view and follows the scrolling", async () => {
+      render(<CommitGraphView graph={linear(3000)} />);
+      const drawn = () => screen.getAllByTestId("commit-row").map((r) => r.getAttribute("data-hash"));
+      expect(drawn()).toContain("h0");
+      expect(drawn().length).toBeLessThan(80);
+      const canvas = screen.getByTestId("graph-canvas");
+      // The page scrolled so that row 1500 is at the top of the window.
+      canvas.getBoundingClientRect = () => ({ top: -1500 * 60, bottom: -1500 * 60 + 180060 }) as DOMRect;
+      fireEvent.scroll(window);
+      await waitFor(() => expect(drawn()).toContain("h1500"));
+      expect(drawn()).toContain(`h${1500 + Math.floor(window.innerHeight / 60)}`);
+      await waitFor(() => expect(drawn()).not.toContain("h0"));
+      expect(drawn().length).toBeLessThan(120);
+      expect(document.querySelector("svg")!.getAttribute("height")).toBe(String(60 + 3000 * 60));
+    });
+  });
 });

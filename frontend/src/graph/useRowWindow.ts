@@ -16,9 +16,12 @@ export function useRowWindow(canvas: RefObject<HTMLElement>, rowCount: number): 
     const measure = () => {
       frame = 0;
       const box = element.getBoundingClientRect();
-      const view = scroller ? scroller.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
-      const viewHeight = view.bottom - view.top || window.innerHeight;
-      const next = rowsNear(view.top - box.top, view.bottom - box.top, rowCount, viewHeight);
+      // What the scroller shows, and of that what the window shows.
+      const clip = scroller ? scroller.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
+      const top = Math.max(clip.top, 0);
+      const bottom = Math.min(clip.bottom, window.innerHeight);
+      const viewHeight = Math.max(bottom - top, window.innerHeight / 2);
+      const next = rowsNear(top - box.top, bottom - box.top, rowCount, viewHeight);
       setRange((old) => (old.first === next.first && old.end === next.end ? old : next));
     };
     const schedule = () => {
