@@ -21,6 +21,7 @@
 
 #include "git/log.h"
 #include "git/log/parse.h"
+#include "git/log/reachability.h"
 #include "git/runner.h"
 #include "ipc/answer.h"
 
@@ -130,6 +131,7 @@ struct Figures {
   double git_ms = 0;
   double tips_ms = 0;  // the second git run alone: the remote-tracking tips
   double ours_ms = 0;
+  double work_ms = 0;  // parsing, lanes, reachability, edges and JSON on git's output
   std::size_t commits = 0;
   std::uint64_t lanes = 0;
   std::size_t json_bytes = 0;
@@ -161,6 +163,17 @@ Figures measure(const std::string& repo, std::uint64_t limit, int rounds) {
     tip_times.push_back(t);
     our_times.push_back(o);
   }
+  // Our own work alone, free of the machine's noise in starting processes.
+  auto log = git::run_git_full(repo, args, std::nullopt, 600);
+  auto tips = git::log::remote_tracking_tips(repo);
+  if (!log || !tips) throw std::runtime_error("git failed");
+  std::vector<double> work_times;
+  for (int i = 0; i < 21; ++i)
+    work_times.push_back(time_ms([&] {
+      auto graph = git::log::lay_out_graph(git::log::parse_log(log->stdout_text), limit, *tips);
+      if (ipc::to_wire(graph).empty()) throw std::runtime_error("no JSON");
+    }));
+  f.work_ms = median(work_times);
   f.git_ms = median(git_times);
   f.ours_ms = median(our_times);
   f.tips_ms = median(tip_times);
@@ -168,10 +181,10 @@ Figures measure(const std::string& repo, std::uint64_t limit, int rounds) {
 }
 
 void report(const char* setting, std::uint64_t limit, const Figures& f) {
-  std::printf("%-18s limit %5llu: git log %9.2f ms | commit_graph %9.2f ms | ratio %.3f | for-each-ref alone %6.2f ms | "
-              "rest %6.2f ms | %zu commits, %llu lanes, %zu bytes of JSON\n",
+  std::printf("%-17s limit %4llu: git log %8.2f ms | commit_graph %8.2f ms | ratio %.3f | for-each-ref %6.2f ms | "
+              "own work %6.2f ms (%.3f of git) | %zu commits, %llu lanes, %zu bytes\n",
               setting, static_cast<unsigned long long>(limit), f.git_ms, f.ours_ms, f.ours_ms / f.git_ms, f.tips_ms,
-              f.ours_ms - f.git_ms - f.tips_ms, f.commits, static_cast<unsigned long long>(f.lanes), f.json_bytes);
+              f.work_ms, f.work_ms / f.git_ms, f.commits, static_cast<unsigned long long>(f.lanes), f.json_bytes);
   std::fflush(stdout);
 }
 

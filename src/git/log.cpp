@@ -37,28 +37,19 @@ bool is_empty_history(const GitOutput& output) {
 
 }  // namespace
 
-std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit) {
-  auto log = run_git_full(repo_path, log_arguments(limit), std::nullopt, kLocalTimeoutSecs);
-  if (!log) return std::unexpected(std::move(log.error()));
-  if (!log->success) {
-    if (is_empty_history(*log)) return CommitGraphData{};
-    return std::unexpected(std::move(log->stderr_text));
-  }
-
-  std::vector<RawCommit> commits = parse_log(log->stdout_text);
+CommitGraphData lay_out_graph(std::vector<RawCommit> commits, std::uint64_t limit,
+                              const std::vector<std::string>& remote_tips) {
   CommitGraphData graph;
   graph.has_more = commits.size() > limit;
   if (commits.size() > limit) commits.resize(limit);
 
   const LaneLayout layout = assign_lanes(commits);
   const RowMap rows = map_rows(commits);
-  auto reach = commits_reachable_from_remotes(repo_path, commits, rows);
-  if (!reach) return std::unexpected(std::move(reach.error()));
-
+  const auto reachable = commits_reachable_from_remotes(remote_tips, commits, rows);
   graph.edges = build_edges(commits, layout.lanes, rows);
   graph.lane_count = layout.lane_count;
   std::vector<bool> on_remote(commits.size());
-  for (std::size_t row = 0; row < commits.size(); ++row) on_remote[row] = reach->reachable.contains(commits[row].hash);
+  for (std::size_t row = 0; row < commits.size(); ++row) on_remote[row] = reachable.contains(commits[row].hash);
 
   graph.commits.reserve(commits.size());
   for (std::size_t row = 0; row < commits.size(); ++row) {
@@ -68,6 +59,18 @@ std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_p
                                         layout.lanes[row], row, on_remote[row]});
   }
   return graph;
+}
+
+std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit) {
+  auto log = run_git_full(repo_path, log_arguments(limit), std::nullopt, kLocalTimeoutSecs);
+  if (!log) return std::unexpected(std::move(log.error()));
+  if (!log->success) {
+    if (is_empty_history(*log)) return CommitGraphData{};
+    return std::unexpected(std::move(log->stderr_text));
+  }
+  auto tips = remote_tracking_tips(repo_path);
+  if (!tips) return std::unexpected(std::move(tips.error()));
+  return lay_out_graph(parse_log(log->stdout_text), limit, *tips);
 }
 
 }  // namespace git::log

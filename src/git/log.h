@@ -51,6 +51,13 @@ void to_json(nlohmann::ordered_json& j, const CommitGraphData& value);
 // commits answers the empty graph.
 std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit);
 
+struct RawCommit;
+
+// The window of `limit` commits out of the parsed log (which holds up to one
+// more), laid out: lanes, rows, remote reachability and edges.
+CommitGraphData lay_out_graph(std::vector<RawCommit> commits, std::uint64_t limit,
+                              const std::vector<std::string>& remote_tips);
+
 }  // namespace git::log
 
 namespace ipc {

@@ -12,8 +12,20 @@ RowMap map_rows(const std::vector<RawCommit>& commits) {
   return rows;
 }
 
-std::unordered_set<std::string_view> reachable_from(const std::vector<std::string>& tips,
-                                                    const std::vector<RawCommit>& commits, const RowMap& rows) {
+std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const std::string& repo_path) {
+  auto listed = run_git_full(repo_path, {"for-each-ref", "refs/remotes", "--format=%(objectname)"}, std::nullopt,
+                             kLocalTimeoutSecs);
+  if (!listed) return std::unexpected(std::move(listed.error()));
+  if (!listed->success) return std::unexpected(std::move(listed->stderr_text));
+  std::vector<std::string> tips;
+  for (std::string& line : text::lines(listed->stdout_text))
+    if (!line.empty()) tips.push_back(std::move(line));
+  return tips;
+}
+
+std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
+                                                                    const std::vector<RawCommit>& commits,
+                                                                    const RowMap& rows) {
   std::unordered_set<std::string_view> reached;
   reached.reserve(commits.size());
   if (tips.empty()) {
@@ -32,20 +44,6 @@ std::unordered_set<std::string_view> reachable_from(const std::vector<std::strin
     for (const std::string& parent : commits[row->second].parents) stack.push_back(parent);
   }
   return reached;
-}
-
-std::expected<RemoteReach, std::string> commits_reachable_from_remotes(const std::string& repo_path,
-                                                                       const std::vector<RawCommit>& commits,
-                                                                       const RowMap& rows) {
-  auto listed = run_git_full(repo_path, {"for-each-ref", "refs/remotes", "--format=%(objectname)"}, std::nullopt,
-                             kLocalTimeoutSecs);
-  if (!listed) return std::unexpected(std::move(listed.error()));
-  if (!listed->success) return std::unexpected(std::move(listed->stderr_text));
-  RemoteReach reach;
-  for (std::string& line : text::lines(listed->stdout_text))
-    if (!line.empty()) reach.tips.push_back(std::move(line));
-  reach.reachable = reachable_from(reach.tips, commits, rows);
-  return reach;
 }
 
 }  // namespace git::log
