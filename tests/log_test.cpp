@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <algorithm>
 #include <map>
@@ -44,6 +45,21 @@ class CommitGraph : public GitSandbox {
     std::vector<std::string> args{"merge", "-q", "--no-ff", "-m", message};
     args.insert(args.end(), branches.begin(), branches.end());
     git(repo, args);
+  }
+  // R - A on main, F on branch f off R; `before_merge` runs just before
+  // main merges f as Mg.
+  fs::path merged_history(const std::function<void(const fs::path&)>& before_merge = {}) {
+    fs::path repo = make_repo();
+    commit(repo, "R", 1000);
+    git(repo, {"branch", "f"});
+    commit(repo, "A", 2000);
+    checkout(repo, {"f"});
+    commit(repo, "F", 3000);
+    if (before_merge) before_merge(repo);
+    checkout(repo, {"main"});
+    merge(repo, {"f"}, "Mg", 4000);
+    git(repo, {"branch", "-D", "f"});
+    return repo;
   }
   void checkout(const fs::path& repo, const std::vector<std::string>& args) {
     std::vector<std::string> all{"checkout", "-q"};
@@ -228,15 +244,7 @@ TEST_F(CommitGraph, LaneIsReusedAfterABranchEnds) {
 
 // T and the merge both wait for A; A takes the lower lane and frees the other.
 TEST_F(CommitGraph, MergeWhoseFirstParentAnotherLaneAwaits) {
-  fs::path repo = make_repo();
-  commit(repo, "R", 1000);
-  git(repo, {"branch", "f"});
-  commit(repo, "A", 2000);
-  checkout(repo, {"f"});
-  commit(repo, "F", 3000);
-  checkout(repo, {"main"});
-  merge(repo, {"f"}, "Mg", 4000);
-  git(repo, {"branch", "-D", "f"});
+  fs::path repo = merged_history();
   checkout(repo, {"-b", "t", "main~1"});
   commit(repo, "T", 5000);
   CommitGraphData g = graph(repo);
@@ -254,18 +262,9 @@ TEST_F(CommitGraph, MergeWhoseFirstParentAnotherLaneAwaits) {
 
 // F waits for its other child G, so it comes after the window of two.
 TEST_F(CommitGraph, SecondParentBeyondTheWindowGetsNoEdgeAndNoLane) {
-  fs::path repo = make_repo();
-  commit(repo, "R", 1000);
-  git(repo, {"branch", "f"});
-  commit(repo, "A", 2000);
-  checkout(repo, {"f"});
-  commit(repo, "F", 3000);
-  git(repo, {"branch", "g"});
-  checkout(repo, {"main"});
-  merge(repo, {"f"}, "Mg", 4000);
+  fs::path repo = merged_history([&](const fs::path& r) { git(r, {"branch", "g"}); });
   checkout(repo, {"g"});
   commit(repo, "G", 3500);
-  git(repo, {"branch", "-D", "f"});
 
   CommitGraphData full = graph(repo);
   expect_consistent(full);
