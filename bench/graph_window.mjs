@@ -1,0 +1,129 @@
+// Drawing and scrolling a long history in the real window, run by hand:
+//
+//   e2e/run build/vostrel ../bench/graph_window.mjs
+//
+// Builds a repository of 3,100 commits with merges, opens it through the open
+// screen, scrolls until 3,000 commits are loaded, then measures the time to
+// draw the graph tab afresh and the frame times while scrolling through it.
+
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { after, before, it } from "node:test";
+import { homeEnv, launch, makeHome } from "../e2e/lib/app.mjs";
+
+const TARGET = 3000;
+
+// Main with a side branch of three commits merged back every ten commits.
+function makeHistory(root, env, count) {
+  const repo = join(root, "long");
+  execFileSync("git", ["init", "-q", "-b", "main", repo], { env });
+  let stream = "";
+  let mark = 0;
+  let main = 0;
+  const commit = (ref, from, merge, message) => {
+    mark += 1;
+    stream += `commit ${ref}\nmark :${mark}\ncommitter Bench <b@example.com> ${1600000000 + mark * 60} +0000\n`;
+    stream += `data ${message.length}\n${message}\n`;
+    if (from) stream += `from :${from}\n`;
+    if (merge) stream += `merge :${merge}\n`;
+    stream += "\n";
+    return mark;
+  };
+  while (mark < count) {
+    main = commit("refs/heads/main", main, 0, `work ${mark}`);
+    if (mark % 10 === 0) {
+      let side = main;
+      for (let i = 0; i < 3; i++) side = commit("refs/heads/side", side, 0, `side ${mark}`);
+      main = commit("refs/heads/main", main, side, `merge ${mark}`);
+    }
+  }
+  execFileSync("git", ["-C", repo, "fast-import", "--quiet"], { env, input: stream, maxBuffer: 1 << 26 });
+  execFileSync("git", ["-C", repo, "checkout", "-q", "main"], { env });
+  return repo;
+}
+
+async function clickButton(session, label) {
+  await session.waitFor(
+    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
+     if (b) b.click();
+     return !!b;`,
+    10000,
+    [label],
+  );
+}
+
+const loadedCommits = `const c = document.querySelector('[data-testid="graph-canvas"]');
+  return c ? Math.round((c.getBoundingClientRect().height - 60) / 60) : 0;`;
+
+let user, app;
+before(async () => {
+  user = makeHome();
+  const repo = makeHistory(user.root, homeEnv(user.home), TARGET + 100);
+  app = await launch({ home: user.home });
+  await clickButton(app.session, "or paste a path instead");
+  await app.session.type('input[aria-label="repository path"]', repo);
+  await clickButton(app.session, "open");
+  await app.session.waitFor(loadedCommits, 20000);
+});
+after(async () => {
+  await app?.stop();
+  user?.cleanup();
+});
+
+it(`draws and scrolls ${TARGET} loaded commits`, async () => {
+  const s = app.session;
+  const started = Date.now();
+  for (;;) {
+    const loaded = await s.execute(loadedCommits);
+    if (loaded >= TARGET) break;
+    await s.execute(`const a = document.querySelector('[data-testid="tab-area"]'); a.scrollTop = a.scrollHeight;`);
+    await s.waitFor(`${loadedCommits.replace("return", "const n =")}; return n > arguments[0] || n >= ${TARGET};`, 20000, [
+      loaded,
+    ]);
+  }
+  console.log(`loaded ${await s.execute(loadedCommits)} commits by paging in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+
+  // Drawing afresh: leave the tab and come back, until two frames have been painted.
+  const draws = [];
+  for (let i = 0; i < 5; i++) {
+    await clickButton(s, "branches");
+    await s.waitFor(`return !document.querySelector('[data-testid="graph-canvas"]')`);
+    draws.push(
+      await s.executeAsync(`const done = arguments[arguments.length - 1];
+        const tab = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === 'graph');
+        const t0 = performance.now();
+        tab.click();
+        const wait = () => document.querySelector('[data-testid="commit-row"]')
+          ? requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - t0)))
+          : requestAnimationFrame(wait);
+        wait();`),
+    );
+  }
+  draws.sort((a, b) => a - b);
+  console.log(`draw the graph tab: median ${draws[2].toFixed(1)} ms (runs: ${draws.map((d) => d.toFixed(0)).join(", ")})`);
+
+  // Scrolling: 150 px a frame from top to bottom, as fast as frames come.
+  const scroll = await s.executeAsync(`const done = arguments[arguments.length - 1];
+    const area = document.querySelector('[data-testid="tab-area"]');
+    area.scrollTop = 0;
+    const frames = [];
+    let last = performance.now();
+    const step = (now) => {
+      frames.push(now - last);
+      last = now;
+      if (area.scrollTop + area.clientHeight >= area.scrollHeight - 2) return done(frames);
+      area.scrollTop += 150;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame((now) => { last = now; requestAnimationFrame(step); });`);
+  const sorted = [...scroll].sort((a, b) => a - b);
+  const mean = scroll.reduce((a, b) => a + b, 0) / scroll.length;
+  const p95 = sorted[Math.floor(sorted.length * 0.95)];
+  const long = scroll.filter((f) => f > 34).length;
+  console.log(
+    `scroll through: ${scroll.length} frames, mean ${mean.toFixed(1)} ms, 95th percentile ${p95.toFixed(1)} ms, ` +
+      `longest ${sorted[sorted.length - 1].toFixed(1)} ms, ${long} frames over 34 ms`,
+  );
+  const rows = await s.execute(`return document.querySelectorAll('[data-testid="commit-row"]').length`);
+  console.log(`rows in the page at the end: ${rows}`);
+});
