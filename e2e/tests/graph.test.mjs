@@ -62,3 +62,56 @@ describe("commit graph", () => {
     }
   });
 });
+
+async function clickButton(session, label) {
+  await session.waitFor(
+    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
+     if (b) b.click();
+     return !!b;`,
+    10000,
+    [label],
+  );
+}
+
+// The canvas is two row halves taller than its rows; rows far from view are
+// not drawn, so the loaded count is read from its height.
+const loadedCommits = `const c = document.querySelector('[data-testid="graph-canvas"]');
+  return c ? Math.round((c.getBoundingClientRect().height - 60) / 60) : 0;`;
+
+describe("graph view", () => {
+  let user, app, canOpen;
+  before(async () => {
+    user = makeHome();
+    const repo = makeHistory(user.root, homeEnv(user.home), 100);
+    app = await launch({ home: user.home });
+    // The open screen needs the repository commands, which land separately.
+    const probe = await app.session.invoke("open_repo", { path: repo });
+    canOpen = probe.error !== "command open_repo not found";
+    if (!canOpen) return;
+    await clickButton(app.session, "or paste a path instead");
+    await app.session.type('input[aria-label="repository path"]', repo);
+    await clickButton(app.session, "open");
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("shows the newest 30 of 100 commits, and 30 more after scrolling to the end", async (t) => {
+    if (!canOpen) return t.skip("open_repo is not in this build yet");
+    const s = app.session;
+    await s.waitFor(`return (() => { ${loadedCommits} })() === 30`);
+    const top = await s.execute(`return document.querySelector('[data-testid="commit-row"]').textContent`);
+    assert.match(top, /main.*commit 100/);
+    assert.equal(await s.text('[data-testid="graph-footer"]'), "");
+
+    await s.execute(`const a = document.querySelector('[data-testid="tab-area"]'); a.scrollTop = a.scrollHeight;`);
+    await s.waitFor(`return (() => { ${loadedCommits} })() === 60`);
+    await s.execute(`const a = document.querySelector('[data-testid="tab-area"]'); a.scrollTop = a.scrollHeight;`);
+    await s.waitFor(`return [...document.querySelectorAll('[data-testid="commit-row"]')]
+      .some((r) => r.textContent.includes('commit 41'))`);
+    assert.ok(await s.execute(`return [...document.querySelectorAll('[data-testid="commit-row"]')]
+      .every((r) => !r.textContent.includes('commit 40'))`));
+  });
+});
+
