@@ -83,47 +83,52 @@ it(`draws and scrolls ${TARGET} loaded commits`, async () => {
   }
   console.log(`loaded ${await s.execute(loadedCommits)} commits by paging in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
-  // Drawing afresh: leave the tab and come back, until two frames have been painted.
+  // Frame cadence with nothing to do: the yardstick for the scrolling below
+  // (a loaded machine or a virtual display paces frames on its own).
+  const frameTimes = (scrollBy, count) =>
+    s.executeAsync(
+      `const [by, count, done] = arguments;
+       const area = document.querySelector('[data-testid="tab-area"]');
+       area.scrollTop = 0;
+       const frames = [];
+       let last = 0;
+       const step = (now) => {
+         if (last) frames.push(now - last);
+         last = now;
+         if (frames.length >= count) return done(frames);
+         area.scrollTop += by;
+         requestAnimationFrame(step);
+       };
+       requestAnimationFrame(step);`,
+      [scrollBy, count],
+    );
+  const summary = (frames) => {
+    const sorted = [...frames].sort((a, b) => a - b);
+    const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
+    return `mean ${mean.toFixed(1)} ms, median ${sorted[sorted.length >> 1].toFixed(1)} ms, 95th percentile ${sorted[Math.floor(sorted.length * 0.95)].toFixed(1)} ms`;
+  };
+
+  // Drawing afresh: leave the tab and come back. React renders the click at
+  // once, so the time to the rows' being in the page is the render itself.
   const draws = [];
   for (let i = 0; i < 5; i++) {
     await clickButton(s, "branches");
     await s.waitFor(`return !document.querySelector('[data-testid="graph-canvas"]')`);
     draws.push(
-      await s.executeAsync(`const done = arguments[arguments.length - 1];
-        const tab = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === 'graph');
+      await s.execute(`const tab = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === 'graph');
         const t0 = performance.now();
         tab.click();
-        const wait = () => document.querySelector('[data-testid="commit-row"]')
-          ? requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - t0)))
-          : requestAnimationFrame(wait);
-        wait();`),
+        document.querySelector('[data-testid="tab-area"]').scrollHeight; // layout too
+        return document.querySelector('[data-testid="commit-row"]') ? performance.now() - t0 : -1;`),
     );
   }
   draws.sort((a, b) => a - b);
-  console.log(`draw the graph tab: median ${draws[2].toFixed(1)} ms (runs: ${draws.map((d) => d.toFixed(0)).join(", ")})`);
+  console.log(`render and lay out the graph tab: median ${draws[2].toFixed(1)} ms (runs: ${draws.map((d) => d.toFixed(0)).join(", ")})`);
 
-  // Scrolling: 150 px a frame from top to bottom, as fast as frames come.
-  const scroll = await s.executeAsync(`const done = arguments[arguments.length - 1];
-    const area = document.querySelector('[data-testid="tab-area"]');
-    area.scrollTop = 0;
-    const frames = [];
-    let last = performance.now();
-    const step = (now) => {
-      frames.push(now - last);
-      last = now;
-      if (area.scrollTop + area.clientHeight >= area.scrollHeight - 2) return done(frames);
-      area.scrollTop += 150;
-      requestAnimationFrame(step);
-    };
-    requestAnimationFrame((now) => { last = now; requestAnimationFrame(step); });`);
-  const sorted = [...scroll].sort((a, b) => a - b);
-  const mean = scroll.reduce((a, b) => a + b, 0) / scroll.length;
-  const p95 = sorted[Math.floor(sorted.length * 0.95)];
-  const long = scroll.filter((f) => f > 34).length;
-  console.log(
-    `scroll through: ${scroll.length} frames, mean ${mean.toFixed(1)} ms, 95th percentile ${p95.toFixed(1)} ms, ` +
-      `longest ${sorted[sorted.length - 1].toFixed(1)} ms, ${long} frames over 34 ms`,
-  );
+  const idle = await frameTimes(0, 60);
+  console.log(`frames standing still: ${summary(idle)}`);
+  const scroll = await frameTimes(150, 120);
+  console.log(`frames scrolling 150 px each: ${summary(scroll)}`);
   const rows = await s.execute(`return document.querySelectorAll('[data-testid="commit-row"]').length`);
   console.log(`rows in the page at the end: ${rows}`);
 });
