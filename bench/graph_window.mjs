@@ -10,6 +10,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../e2e/lib/app.mjs";
+import { clickButton, loadedCommits, openThroughOpenScreen } from "../e2e/lib/graph_page.mjs";
 
 const TARGET = 3000;
 
@@ -42,27 +43,14 @@ function makeHistory(root, env, count) {
   return repo;
 }
 
-async function clickButton(session, label) {
-  await session.waitFor(
-    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
-     if (b) b.click();
-     return !!b;`,
-    10000,
-    [label],
-  );
-}
 
-const loadedCommits = `const c = document.querySelector('[data-testid="graph-canvas"]');
-  return c ? Math.round((c.getBoundingClientRect().height - 60) / 60) : 0;`;
 
 let user, app;
 before(async () => {
   user = makeHome();
   const repo = makeHistory(user.root, homeEnv(user.home), TARGET + 100);
   app = await launch({ home: user.home });
-  await clickButton(app.session, "or paste a path instead");
-  await app.session.type('input[aria-label="repository path"]', repo);
-  await clickButton(app.session, "open");
+  await openThroughOpenScreen(app.session, repo);
   await app.session.waitFor(loadedCommits, 20000);
 });
 after(async () => {

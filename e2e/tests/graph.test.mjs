@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../lib/app.mjs";
+import { loadedCommits, openThroughOpenScreen } from "../lib/graph_page.mjs";
 
 // A linear history of `count` commits, written in one fast-import run.
 function makeHistory(root, env, count) {
@@ -63,20 +64,7 @@ describe("commit graph", () => {
   });
 });
 
-async function clickButton(session, label) {
-  await session.waitFor(
-    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
-     if (b) b.click();
-     return !!b;`,
-    10000,
-    [label],
-  );
-}
 
-// The canvas is two row halves taller than its rows; rows far from view are
-// not drawn, so the loaded count is read from its height.
-const loadedCommits = `const c = document.querySelector('[data-testid="graph-canvas"]');
-  return c ? Math.round((c.getBoundingClientRect().height - 60) / 60) : 0;`;
 
 describe("graph view", () => {
   let user, app, canOpen;
@@ -88,9 +76,7 @@ describe("graph view", () => {
     const probe = await app.session.invoke("open_repo", { path: repo });
     canOpen = probe.error !== "command open_repo not found";
     if (!canOpen) return;
-    await clickButton(app.session, "or paste a path instead");
-    await app.session.type('input[aria-label="repository path"]', repo);
-    await clickButton(app.session, "open");
+    await openThroughOpenScreen(app.session, repo);
   });
   after(async () => {
     await app?.stop();
