@@ -2,7 +2,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests } from "../bridge/invoke";
-import GitIdentityForm from "./GitIdentityForm";
+import { GitIdentityForm } from "./GitIdentityForm";
 
 afterEach(() => setInvokeForTests(null));
 

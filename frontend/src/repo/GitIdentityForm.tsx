@@ -23,7 +23,7 @@ export interface GitIdentityFormProps {
   onSaved: () => void;
 }
 
-export default function GitIdentityForm({ repoPath, onSaved }: GitIdentityFormProps) {
+export function GitIdentityForm({ repoPath, onSaved }: GitIdentityFormProps) {
   const [name, setName] = useState("");
   const [email, setEmail] = useState("");
   const [saving, setSaving] = useState(false);

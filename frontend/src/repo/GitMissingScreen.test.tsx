@@ -2,7 +2,7 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests } from "../bridge/invoke";
-import GitMissingScreen from "./GitMissingScreen";
+import { GitMissingScreen } from "./GitMissingScreen";
 import { gitDownloadUrl } from "./settings";
 
 afterEach(() => setInvokeForTests(null));

@@ -3,7 +3,7 @@ import { AppLogo, openExternalUrl } from "./frameParts";
 import { gitDownloadUrl } from "./settings";
 import { outlinedButton, primaryButton } from "./styles";
 
-export default function GitMissingScreen({ onRetry }: { onRetry: () => void }) {
+export function GitMissingScreen({ onRetry }: { onRetry: () => void }) {
   return (
     <div
       style={{

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import OpenRepoScreen, { type OpenRepoScreenProps } from "./OpenRepoScreen";
+import { OpenRepoScreen, type OpenRepoScreenProps } from "./OpenRepoScreen";
 
 function renderScreen(overrides: Partial<OpenRepoScreenProps> = {}) {
   const props: OpenRepoScreenProps = {

@@ -9,7 +9,7 @@ import { isBlank } from "./inputs";
 import { openScreenFeatures, openScreenGlows } from "./openScreenData";
 import { exampleRemoteUrl, productWebsiteUrl } from "./settings";
 import { monospace, outlinedButton, primaryButton, textField, whenDisabled } from "./styles";
-import WelcomeArt from "./WelcomeArt";
+import { WelcomeArt } from "./WelcomeArt";
 
 export interface OpenRepoScreenProps {
   opening: boolean;
@@ -80,7 +80,7 @@ function BigButton(props: { busy: boolean; style: CSSProperties; onClick: () => 
   );
 }
 
-export default function OpenRepoScreen(p: OpenRepoScreenProps) {
+export function OpenRepoScreen(p: OpenRepoScreenProps) {
   const busy = p.opening || p.cloning;
   const cloneDisabled = busy || isBlank(p.cloneUrl);
   const openDisabled = busy || isBlank(p.pathInput);

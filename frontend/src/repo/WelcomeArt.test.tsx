@@ -1,6 +1,6 @@
 import { render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import WelcomeArt from "./WelcomeArt";
+import { WelcomeArt } from "./WelcomeArt";
 
 describe("WelcomeArt", () => {
   it("draws seven edges under eight nodes, hidden from assistive technology", () => {

@@ -20,7 +20,7 @@ const lineDrawing = {
   drawn: { pathLength: 1, opacity: 0.9 },
 } as unknown as Variants;
 
-export default function WelcomeArt() {
+export function WelcomeArt() {
   return (
     <svg
       viewBox="0 0 300 440"
