@@ -21,19 +21,24 @@ namespace fs = std::filesystem;
 
 const char* const kUnreachable = "couldn't reach that remote. check your network or VPN connection.";
 
+// Binds to a free port of 127.0.0.1 and answers it.
+int bind_any_port(int fd) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  return ntohs(addr.sin_port);
+}
+
 // A TCP listener on 127.0.0.1. With a reply, every connection gets it once and
 // is closed; without one, connections are held open and never answered.
 class LocalServer {
  public:
   explicit LocalServer(std::string reply = {}) : reply_(std::move(reply)) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    port_ = bind_any_port(fd_);
     listen(fd_, 8);
     thread_ = std::thread([this] { serve(); });
   }
@@ -48,14 +53,9 @@ class LocalServer {
   // A port on which nothing listens.
   static int closed_port() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = bind_any_port(fd);
     close(fd);
-    return ntohs(addr.sin_port);
+    return port;
   }
 
  private:

@@ -5,18 +5,9 @@ import type { CSSProperties, KeyboardEvent } from "react";
 import { ipcApi } from "../bridge/ipcApi";
 import { isBlank, trimWhiteSpace } from "./inputs";
 import { exampleEmail } from "./settings";
-import { primaryButton, whenDisabled } from "./styles";
+import { primaryButton, textField, whenDisabled } from "./styles";
 
-export const identityInputStyle: CSSProperties = {
-  flex: 1,
-  minWidth: 0,
-  padding: "8px 10px",
-  borderRadius: 8,
-  border: "1px solid var(--border)",
-  background: "var(--surface-0)",
-  color: "var(--text-primary)",
-  fontSize: 13,
-};
+export const identityInputStyle: CSSProperties = { ...textField, flex: 1 };
 
 export interface GitIdentityFormProps {
   repoPath: string;

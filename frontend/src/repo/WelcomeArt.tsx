@@ -42,26 +42,21 @@ export function WelcomeArt() {
       {welcomeArtEdges.map((edge, i) => {
         const d = edgePathData(edge);
         const delay = artEdgeDelay(i);
+        const stroke = { d, fill: "none", stroke: edge.color, strokeLinecap: "round" } as const;
         const sparkBegin = `${delay + artEdgeDrawDuration + 0.3}s`;
         return (
           <g key={`${edge.from}-${edge.to}`} data-edge={i}>
             <motion.path
-              d={d}
-              fill="none"
-              stroke={edge.color}
+              {...stroke}
               strokeWidth={9}
-              strokeLinecap="round"
               filter={`url(#${glowFilter})`}
               initial={{ opacity: 0 }}
               animate={{ opacity: [0, 0.16, 0.1, 0.16] }}
               transition={{ duration: 5, delay, repeat: Infinity, repeatType: "reverse", ease: "easeInOut" }}
             />
             <motion.path
-              d={d}
-              fill="none"
-              stroke={edge.color}
+              {...stroke}
               strokeWidth={4.5}
-              strokeLinecap="round"
               variants={lineDrawing}
               initial="hidden"
               animate="drawn"
