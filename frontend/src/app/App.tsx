@@ -2,9 +2,12 @@ import { AnimatePresence } from "framer-motion";
 import { useEffect, useState } from "react";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
+import { GitIdentityForm } from "../repo/GitIdentityForm";
+import { GitMissingScreen } from "../repo/GitMissingScreen";
+import { OpenRepoScreen } from "../repo/OpenRepoScreen";
+import type { GitIdentity } from "../bridge/types";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { GitMissingScreen, OpenRepoScreen } from "./screenPlaceholders";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import { useOperationState } from "./useOperationState";
@@ -90,7 +93,14 @@ export default function App() {
         }
         // sidebar: <CommandSidebar …/>
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
-        tabContent={<TabContent activeTab={activeTab} />}
+        tabContent={
+          <TabContent
+            activeTab={activeTab}
+            repoPath={repo.path}
+            gitIdentity={repository.gitIdentity}
+            onIdentitySaved={repository.reloadIdentity}
+          />
+        }
         // explanationPanel, only while startup.learningMode:
         //   <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={…} />
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
@@ -105,12 +115,27 @@ export default function App() {
 }
 
 // The tab area's content; each tab's panel is placed here as it lands.
-function TabContent({ activeTab }: { activeTab: MainTabKey }) {
+interface TabContentProps {
+  activeTab: MainTabKey;
+  repoPath: string;
+  gitIdentity: GitIdentity | null;
+  onIdentitySaved: () => void;
+}
+
+function TabContent({ activeTab, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
       // (while the identity lacks a name or e-mail) above the staging panel
-      return <div data-tour="staging" />;
+      return (
+        <div data-tour="staging">
+          {gitIdentity && (!gitIdentity.name || !gitIdentity.email) && (
+            <div style={{ padding: "20px 20px 0" }}>
+              <GitIdentityForm repoPath={repoPath} onSaved={onIdentitySaved} />
+            </div>
+          )}
+        </div>
+      );
     case "branches":
       return null; // BranchesPanel
     case "stash":

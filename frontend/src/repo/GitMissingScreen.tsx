@@ -1,5 +1,6 @@
 // Shown instead of everything else while git cannot be run.
-import { AppLogo, openExternalUrl } from "./frameParts";
+import { openExternalUrl } from "../bridge/shellPlugins";
+import { AppLogo } from "../frame/AppLogo";
 import { gitDownloadUrl } from "./settings";
 import { outlinedButton, primaryButton } from "./styles";
 

@@ -3,7 +3,8 @@
 // comes from the root component.
 import { AnimatePresence, motion, type MotionStyle } from "framer-motion";
 import type { CSSProperties, KeyboardEvent, ReactNode } from "react";
-import { AppLogo, openExternalUrl } from "./frameParts";
+import { openExternalUrl } from "../bridge/shellPlugins";
+import { AppLogo } from "../frame/AppLogo";
 import { ArrowUpRightIcon, BranchIcon, FolderIcon } from "./icons";
 import { isBlank } from "./inputs";
 import { openScreenFeatures, openScreenGlows } from "./openScreenData";
