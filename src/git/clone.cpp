@@ -1,14 +1,11 @@
 #include "git/clone.h"
 
-#include <glib.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <filesystem>
-#include <memory>
-#include <span>
 
+#include "git/failure_phrases.h"
 #include "git/runner.h"
 #include "text.h"
 
@@ -17,33 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lower(std::string_view s) {
-  std::unique_ptr<gchar, decltype(&g_free)> down(g_utf8_strdown(s.data(), static_cast<gssize>(s.size())), g_free);
-  return down ? std::string(down.get()) : std::string(s);
-}
-
-bool contains_any(std::string_view haystack, std::span<const std::string_view> phrases) {
-  for (std::string_view p : phrases)
-    if (haystack.find(p) != std::string_view::npos) return true;
-  return false;
-}
-
-constexpr auto kAuthPhrases = std::to_array<std::string_view>({
-    "authentication failed", "could not read username", "could not read password", "permission denied (publickey)",
-    "invalid username or password", "terminal prompts disabled", "fatal: authentication", "403",
-});
-
-constexpr auto kNetworkPhrases = std::to_array<std::string_view>({
-    "timed out", "could not resolve host", "could not resolve hostname", "connection refused",
-    "network is unreachable", "could not read from remote repository",
-});
-
 // Git's text of a failed clone, in the user's words when it names a known cause.
 std::string clone_failure_text(const std::string& stderr_text) {
-  std::string low = lower(stderr_text);
-  if (contains_any(low, kAuthPhrases)) return "you're not logged in to reach this remote.";
-  // The runner's time-out text says "timed out", so a clone that ran too long lands here.
-  if (contains_any(low, kNetworkPhrases)) return "couldn't reach that remote. check your network or VPN connection.";
+  if (looks_like_auth_error(stderr_text)) return "you're not logged in to reach this remote.";
+  // The runner's time-out text counts as a network failure, so a clone that ran too long lands here.
+  if (looks_like_network_error(stderr_text)) return "couldn't reach that remote. check your network or VPN connection.";
   return stderr_text;
 }
 

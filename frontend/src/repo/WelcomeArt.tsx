@@ -88,11 +88,7 @@ export function WelcomeArt() {
             cy={node.y}
             r={node.r}
             fill={node.color}
-            style={{
-              transformBox: "fill-box",
-              transformOrigin: "center",
-              filter: `drop-shadow(0 0 6px color-mix(in srgb, ${node.color} 65%, transparent))`,
-            }}
+            style={{ filter: `drop-shadow(0 0 6px color-mix(in srgb, ${node.color} 65%, transparent))` }}
             initial={{ opacity: 0, scale: 0 }}
             animate={{ opacity: 1, scale: [0, 1.25, 1, 1.06, 1] }}
             transition={{
