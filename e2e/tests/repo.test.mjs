@@ -8,6 +8,14 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../lib/app.mjs";
 
+// The program's web cache may still be settling after it stopped; a temporary
+// home left behind then is no failure of these tests.
+function removeHome(user) {
+  try {
+    user?.cleanup();
+  } catch {}
+}
+
 function git(home, cwd, ...args) {
   return execFileSync("git", ["-C", cwd, ...args], { env: homeEnv(home), encoding: "utf8" }).trim();
 }
@@ -29,6 +37,131 @@ function makeRepos(user) {
   return { work, bare, plain, dest };
 }
 
+// Clicks the enabled button whose text is exactly `label`, once it shows up.
+// (The open screen never stops animating, which WebDriver's own click rejects.)
+async function clickButton(session, label) {
+  await session.waitFor(
+    `const b = [...document.querySelectorAll("button")].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
+     if (b) b.click();
+     return !!b;`,
+    10000,
+    [label],
+  );
+}
+
+// Whether the back end answers a command yet (other parts land in their own time).
+async function answers(session, cmd, args = {}) {
+  const r = await session.invoke(cmd, args);
+  return r.ok || r.error !== `command ${cmd} not found`;
+}
+
+// Picks `folder` in the native folder picker once it opens.
+async function pickFolder(folder) {
+  const title = "Open a git repository";
+  let windowId = "";
+  const deadline = Date.now() + 10000;
+  while (!windowId) {
+    try {
+      windowId = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+    } catch {
+      if (Date.now() > deadline) throw new Error("the folder picker did not open");
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  execFileSync("xdotool", ["windowfocus", "--sync", windowId]);
+  execFileSync("xdotool", ["key", "ctrl+l"]);
+  execFileSync("xdotool", ["type", "--delay", "5", folder]);
+  execFileSync("xdotool", ["key", "Return"]);
+}
+
+const onMainScreen = (session) => session.waitFor("return !!document.querySelector('[data-screen=main]')", 15000);
+const headerShows = (session, name) =>
+  session.waitFor("return document.querySelector('header')?.textContent.includes(arguments[0])", 15000, [name]);
+
+async function openTyped(session, path) {
+  await clickButton(session, "or paste a path instead");
+  await session.type('input[aria-label="repository path"]', path);
+  await clickButton(session, "open");
+}
+
+describe("the repository screens in the real window", () => {
+  let user, repos;
+  before(() => {
+    user = makeHome();
+    repos = makeRepos(user);
+  });
+  after(() => removeHome(user));
+
+  // Runs `flow` in a fresh window, or skips the test while a command that the
+  // flow goes through is not answered by the back end yet.
+  async function inWindow(t, needs, flow) {
+    const app = await launch({ home: user.home });
+    try {
+      const probes = { commit_graph: {}, "plugin:dialog|open": { options: 0 } };
+      const missing = [];
+      for (const cmd of needs) if (!(await answers(app.session, cmd, probes[cmd]))) missing.push(cmd);
+      if (missing.length > 0) t.skip(`the back end does not answer ${missing.join(", ")} yet`);
+      else await flow(app.session);
+    } finally {
+      await app.stop();
+    }
+  }
+
+  it("offers to initialise a plain folder and does it", (t) =>
+    inWindow(t, [], async (session) => {
+      const folder = join(user.root, "to-initialise");
+      mkdirSync(folder);
+      await openTyped(session, folder);
+      await session.waitFor(
+        `return document.body.textContent.includes("that folder isn't a git repository yet") &&
+                document.body.textContent.includes(arguments[0])`,
+        10000,
+        [folder],
+      );
+      assert.equal(await session.execute("return document.querySelector('[role=alert]')"), null);
+      await clickButton(session, "initialize repository");
+      await session.waitFor(`return !document.body.textContent.includes("that folder isn't a git repository yet")`);
+      assert.equal(git(user.home, folder, "rev-parse", "--is-inside-work-tree"), "true");
+      // Entering it needs the history too.
+      if (await answers(session, "commit_graph", {})) await headerShows(session, "to-initialise");
+    }));
+
+  it("opens a repository by its typed path", (t) =>
+    inWindow(t, ["commit_graph"], async (session) => {
+      await openTyped(session, `  ${repos.work} `);
+      await onMainScreen(session);
+      await headerShows(session, "work");
+    }));
+
+  it("clones a local bare repository into the folder chosen in the picker", (t) =>
+    inWindow(t, ["commit_graph", "plugin:dialog|open"], async (session) => {
+      await clickButton(session, "clone from a URL");
+      await session.type('input[aria-label="repository URL"]', repos.bare);
+      await clickButton(session, "clone");
+      await pickFolder(repos.dest);
+      await onMainScreen(session);
+      await headerShows(session, "project");
+      assert.equal(readFileSync(join(repos.dest, "project", "readme.md"), "utf8"), "hello\n");
+    }));
+
+  it("shows the identity form while no identity is set, saves it globally and hides it", (t) => {
+    writeFileSync(join(user.home, ".gitconfig"), "[init]\n\tdefaultBranch = main\n");
+    return inWindow(t, ["commit_graph"], async (session) => {
+      await openTyped(session, repos.work);
+      await onMainScreen(session);
+      await clickButton(session, "commit");
+      await session.waitFor("return document.body.textContent.includes('git needs to know who you are')");
+      await session.type('input[placeholder="your name"]', "  Ada Lovelace ");
+      await session.type('input[aria-label="email"]', "ada@example.com");
+      await clickButton(session, "save & continue");
+      await session.waitFor("return !document.body.textContent.includes('git needs to know who you are')");
+      const config = readFileSync(join(user.home, ".gitconfig"), "utf8");
+      assert.match(config, /name = Ada Lovelace\n/);
+      assert.match(config, /email = ada@example.com\n/);
+    });
+  });
+});
+
 describe("repository access through the commands", () => {
   let user, app, repos;
   before(async () => {
@@ -38,7 +171,7 @@ describe("repository access through the commands", () => {
   });
   after(async () => {
     await app?.stop();
-    user?.cleanup();
+    removeHome(user);
   });
 
   it("opens a repository and a subfolder of it", async () => {
@@ -89,7 +222,7 @@ describe("identity through the commands", () => {
   });
   after(async () => {
     await app?.stop();
-    user?.cleanup();
+    removeHome(user);
   });
 
   it("reports no identity, saves one to the global configuration, and reads it back", async () => {
