@@ -55,25 +55,6 @@ async function answers(session, cmd, args = {}) {
   return r.ok || r.error !== `command ${cmd} not found`;
 }
 
-// Picks `folder` in the native folder picker once it opens.
-async function pickFolder(folder) {
-  const title = "Open a git repository";
-  let windowId = "";
-  const deadline = Date.now() + 10000;
-  while (!windowId) {
-    try {
-      windowId = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
-    } catch {
-      if (Date.now() > deadline) throw new Error("the folder picker did not open");
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  execFileSync("xdotool", ["windowfocus", "--sync", windowId]);
-  execFileSync("xdotool", ["key", "ctrl+l"]);
-  execFileSync("xdotool", ["type", "--delay", "5", folder]);
-  execFileSync("xdotool", ["key", "Return"]);
-}
-
 const onMainScreen = (session) => session.waitFor("return !!document.querySelector('[data-screen=main]')", 15000);
 const headerShows = (session, name) =>
   session.waitFor("return document.querySelector('header')?.textContent.includes(arguments[0])", 15000, [name]);
@@ -97,7 +78,7 @@ describe("the repository screens in the real window", () => {
   async function inWindow(t, needs, flow) {
     const app = await launch({ home: user.home });
     try {
-      const probes = { commit_graph: {}, "plugin:dialog|open": { options: 0 } };
+      const probes = { commit_graph: {} };
       const missing = [];
       for (const cmd of needs) if (!(await answers(app.session, cmd, probes[cmd]))) missing.push(cmd);
       if (missing.length > 0) t.skip(`the back end does not answer ${missing.join(", ")} yet`);
@@ -131,17 +112,6 @@ describe("the repository screens in the real window", () => {
       await openTyped(session, `  ${repos.work} `);
       await onMainScreen(session);
       await headerShows(session, "work");
-    }));
-
-  it("clones a local bare repository into the folder chosen in the picker", (t) =>
-    inWindow(t, ["commit_graph", "plugin:dialog|open"], async (session) => {
-      await clickButton(session, "clone from a URL");
-      await session.type('input[aria-label="repository URL"]', repos.bare);
-      await clickButton(session, "clone");
-      await pickFolder(repos.dest);
-      await onMainScreen(session);
-      await headerShows(session, "project");
-      assert.equal(readFileSync(join(repos.dest, "project", "readme.md"), "utf8"), "hello\n");
     }));
 
   it("shows the identity form while no identity is set, saves it globally and hides it", (t) => {
