@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 
 #include "git/clone.h"
 #include "support/git_sandbox.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -21,24 +20,13 @@ namespace fs = std::filesystem;
 
 const char* const kUnreachable = "couldn't reach that remote. check your network or VPN connection.";
 
-// Binds to a free port of 127.0.0.1 and answers it.
-int bind_any_port(int fd) {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  return ntohs(addr.sin_port);
-}
-
 // A TCP listener on 127.0.0.1. With a reply, every connection gets it once and
 // is closed; without one, connections are held open and never answered.
 class LocalServer {
  public:
   explicit LocalServer(std::string reply = {}) : reply_(std::move(reply)) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    port_ = bind_any_port(fd_);
+    port_ = testing_support::bind_loopback(fd_);
     listen(fd_, 8);
     thread_ = std::thread([this] { serve(); });
   }
@@ -49,14 +37,6 @@ class LocalServer {
     close(fd_);
   }
   int port() const { return port_; }
-
-  // A port on which nothing listens.
-  static int closed_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    int port = bind_any_port(fd);
-    close(fd);
-    return port;
-  }
 
  private:
   void serve() {
@@ -151,7 +131,7 @@ TEST_F(CloneRepo, BlankUrlIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(CloneRepo, RefusedConnectionReadsAsUnreachableAndLeavesNoFolder) {
-  std::string url = "git://127.0.0.1:" + std::to_string(LocalServer::closed_port()) + "/project.git";
+  std::string url = "git://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/project.git";
   auto info = git::clone_repo_sync(url, dest_.string());
   ASSERT_FALSE(info);
   EXPECT_EQ(info.error(), kUnreachable);

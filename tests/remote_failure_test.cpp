@@ -1,17 +1,14 @@
 // Classifying a failed pull or push from git's standard error, and the probe
 // that tells whether the rejected branch was moved back.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "git/commands/remote_failure.h"
 #include "git/failure_phrases.h"
 #include "git/runner.h"
 #include "ipc/answer.h"
 #include "support/git_sandbox.h"
+#include "support/loopback.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -226,21 +223,8 @@ TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {
   EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "-dash/main"));
 }
 
-// A port on this machine that nothing listens on.
-int closed_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
 TEST_F(RemoteProbe, RefusedConnectionIsANetworkFailure) {
-  git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(closed_port()) + "/r.git"});
+  git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/r.git"});
   std::vector<std::string> args{"push", "origin", "main"};
   auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
   ASSERT_TRUE(pushed.has_value());
