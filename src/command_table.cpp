@@ -8,6 +8,7 @@
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
+#include "git/log.h"
 #include "git/repo_access.h"
 #include "ipc/command.h"
 #include "settings.h"
@@ -25,6 +26,7 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"clone_repo", [](const Args& a) { return ipc::call(git::clone_repo_sync, a, ipc::String{"url"}, ipc::String{"destinationDir"}); }},
     {"check_git_identity", [](const Args& a) { return ipc::call(git::check_git_identity_sync, a, ipc::String{"repoPath"}); }},
     {"set_git_identity", [](const Args& a) { return ipc::call(git::set_git_identity_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"email"}); }},
+    {"commit_graph", [](const Args& a) { return ipc::call(git::log::commit_graph_sync, a, ipc::String{"repoPath"}, ipc::Unsigned{"limit"}); }},
     {"status", [](const Args& a) { return ipc::call(git::commands::status_sync, a, ipc::String{"repoPath"}); }},
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},

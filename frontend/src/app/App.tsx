@@ -1,11 +1,12 @@
 import { AnimatePresence } from "framer-motion";
-import { useEffect, useState } from "react";
+import { type ReactNode, useEffect, useState } from "react";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
+import { CommitGraphView } from "../graph";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
@@ -99,6 +100,16 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            graph={
+              <CommitGraphView
+                graph={repository.graph}
+                pulseHash={ops.pulseHash}
+                hasMore={repository.graph.hasMore}
+                loadingMore={repository.loadingMore}
+                onLoadMore={repository.loadMoreCommits}
+                // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
+              />
+            }
           />
         }
         // explanationPanel, only while startup.learningMode:
@@ -117,12 +128,13 @@ export default function App() {
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
+  graph: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -141,8 +153,12 @@ function TabContent({ activeTab, repoPath, gitIdentity, onIdentitySaved }: TabCo
     case "stash":
       return null; // StashPanel
     default:
-      // CommitGraphView: graph (the tour's sample history while touring an
-      // empty repository), pulseHash, hasMore, loadingMore, onLoadMore
-      return <div data-tour="graph" style={{ padding: 20 }} />;
+      // While touring an empty repository the tour's sample history takes the
+      // graph's place, without the commit menu.
+      return (
+        <div data-tour="graph" style={{ padding: 20 }}>
+          {graph}
+        </div>
+      );
   }
 }
