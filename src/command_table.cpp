@@ -3,10 +3,13 @@
 #include <array>
 
 #include "git/availability.h"
+#include "git/clone.h"
 #include "git/commands/branches.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
+#include "git/identity.h"
 #include "git/log.h"
+#include "git/repo_access.h"
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
@@ -18,6 +21,11 @@ using ipc::Args;
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
+    {"open_repo", [](const Args& a) { return ipc::call(git::open_repo_sync, a, ipc::String{"path"}); }},
+    {"init_repo", [](const Args& a) { return ipc::call(git::init_repo_sync, a, ipc::String{"path"}, ipc::OptionalString{"remoteUrl"}); }},
+    {"clone_repo", [](const Args& a) { return ipc::call(git::clone_repo_sync, a, ipc::String{"url"}, ipc::String{"destinationDir"}); }},
+    {"check_git_identity", [](const Args& a) { return ipc::call(git::check_git_identity_sync, a, ipc::String{"repoPath"}); }},
+    {"set_git_identity", [](const Args& a) { return ipc::call(git::set_git_identity_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"email"}); }},
     {"commit_graph", [](const Args& a) { return ipc::call(git::log::commit_graph_sync, a, ipc::String{"repoPath"}, ipc::Unsigned{"limit"}); }},
     {"status", [](const Args& a) { return ipc::call(git::commands::status_sync, a, ipc::String{"repoPath"}); }},
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},

@@ -2,7 +2,6 @@
 // that tells whether the rejected branch was moved back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "git/commands/remote_failure.h"
 #include "git/failure_phrases.h"
@@ -224,10 +223,8 @@ TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {
   EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "-dash/main"));
 }
 
-using testing_support::closed_port;
-
 TEST_F(RemoteProbe, RefusedConnectionIsANetworkFailure) {
-  git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(closed_port()) + "/r.git"});
+  git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/r.git"});
   std::vector<std::string> args{"push", "origin", "main"};
   auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
   ASSERT_TRUE(pushed.has_value());

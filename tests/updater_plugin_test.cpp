@@ -30,7 +30,7 @@ TEST(UpdaterPlugin, CheckAnswersTheUpdatersErrors) {
   EXPECT_FALSE(insecure.ok);
   EXPECT_EQ(insecure.body, "The configured updater endpoint must use a secure protocol like `https`.");
 
-  std::string url = "https://127.0.0.1:" + std::to_string(testing_support::closed_port()) + "/latest.json";
+  std::string url = "https://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/latest.json";
   shell::Reply refused = call_updater({url}, "check");
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.body.starts_with("could not reach " + url)) << refused.body;

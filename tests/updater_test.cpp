@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Updater, ANetworkFailureIsAnErrorOfItsOwn) {
-  std::string url = "https://127.0.0.1:" + std::to_string(closed_port()) + "/latest.json";
+  std::string url = "https://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/latest.json";
   auto found = up::check_for_update(config_for(url), "0.3.2", options());
   ASSERT_FALSE(found.has_value());
   EXPECT_EQ(found.error().find("Could not fetch a valid release JSON"), std::string::npos);

@@ -232,3 +232,43 @@ describe("App with a repository", () => {
     expect(screen.queryByRole("button", { name: "switch repo" })).toBeNull();
   });
 });
+
+describe("App and the repository screens", () => {
+  beforeEach(() => window.localStorage.clear());
+  afterEach(() => setInvokeForTests(null));
+
+  it("never sends a blank typed path", async () => {
+    const calls = backEnd(repoHandlers());
+    render(<App />);
+    await openByPath(" \u00a0 ");
+    fireEvent.keyDown(screen.getByLabelText("repository path"), { key: "Enter" });
+    await act(async () => {});
+    expect(calls.map((c) => c[0])).not.toContain("open_repo");
+  });
+
+  it("shows the identity form in the commit tab until both values are set", async () => {
+    let identity: { name: string | null; email: string | null } = { name: "ann", email: null };
+    const calls = backEnd(
+      repoHandlers({
+        check_git_identity: () => identity,
+        set_git_identity: ({ name, email }) => {
+          identity = { name: String(name), email: String(email) };
+          return null;
+        },
+      }),
+    );
+    render(<App />);
+    await openByPath("/work/demo");
+    fireEvent.click(await screen.findByRole("tab", { name: "commit" }));
+    expect(await screen.findByText("git needs to know who you are")).toBeInTheDocument();
+    fireEvent.change(screen.getByPlaceholderText("your name"), { target: { value: " Ann Smith " } });
+    fireEvent.change(screen.getByLabelText("email"), { target: { value: "ann@example.com" } });
+    fireEvent.click(screen.getByRole("button", { name: "save & continue" }));
+    await waitFor(() => expect(screen.queryByText("git needs to know who you are")).toBeNull());
+    expect(calls.find((c) => c[0] === "set_git_identity")?.[1]).toEqual({
+      repoPath: "/work/demo",
+      name: "Ann Smith",
+      email: "ann@example.com",
+    });
+  });
+});

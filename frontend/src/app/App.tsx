@@ -5,10 +5,13 @@ import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { GitIdentityForm } from "../repo/GitIdentityForm";
+import { GitMissingScreen } from "../repo/GitMissingScreen";
+import { OpenRepoScreen } from "../repo/OpenRepoScreen";
+import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { GitMissingScreen, OpenRepoScreen } from "./screenPlaceholders";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import { useOperationState } from "./useOperationState";
@@ -120,6 +123,9 @@ export default function App() {
         tabContent={
           <TabContent
             activeTab={activeTab}
+            repoPath={repo.path}
+            gitIdentity={repository.gitIdentity}
+            onIdentitySaved={repository.reloadIdentity}
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -147,12 +153,28 @@ export default function App() {
 }
 
 // The tab area's content; each tab's panel is placed here as it lands.
-function TabContent({ activeTab, graph }: { activeTab: MainTabKey; graph: ReactNode }) {
+interface TabContentProps {
+  activeTab: MainTabKey;
+  graph: ReactNode;
+  repoPath: string;
+  gitIdentity: GitIdentity | null;
+  onIdentitySaved: () => void;
+}
+
+function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
       // (while the identity lacks a name or e-mail) above the staging panel
-      return <div data-tour="staging" />;
+      return (
+        <div data-tour="staging">
+          {gitIdentity && (!gitIdentity.name || !gitIdentity.email) && (
+            <div style={{ padding: "20px 20px 0" }}>
+              <GitIdentityForm repoPath={repoPath} onSaved={onIdentitySaved} />
+            </div>
+          )}
+        </div>
+      );
     case "branches":
       return null; // BranchesPanel
     case "stash":

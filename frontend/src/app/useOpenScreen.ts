@@ -2,6 +2,7 @@ import { useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
 import { pickRepositoryFolder } from "../bridge/shellPlugins";
 import type { RepoInfo } from "../bridge/types";
+import { initRemoteUrlOf, trimWhiteSpace, typedRepoPath } from "../repo/inputs";
 
 const notARepositoryText = "that folder isn't a git repository.";
 
@@ -58,8 +59,7 @@ export function useOpenScreen(enterRepo: (info: RepoInfo) => Promise<void>) {
     setOpening(true);
     setOpenError(null);
     try {
-      const remote = initRemoteUrl.trim();
-      const info = await ipcApi.initRepo(path, remote === "" ? null : remote);
+      const info = await ipcApi.initRepo(path, initRemoteUrlOf(initRemoteUrl));
       if (!latest()) return;
       setNotGitFolderPath(null);
       setInitRemoteUrl("");
@@ -72,7 +72,7 @@ export function useOpenScreen(enterRepo: (info: RepoInfo) => Promise<void>) {
   }
 
   async function cloneFromUrl() {
-    const url = cloneUrl.trim();
+    const url = trimWhiteSpace(cloneUrl);
     if (url === "") return;
     const destination = await pickRepositoryFolder();
     if (destination === null) return;
@@ -107,7 +107,11 @@ export function useOpenScreen(enterRepo: (info: RepoInfo) => Promise<void>) {
     onBrowse: browseForRepo,
     onToggleManualInput: () => setShowManualInput((v) => !v),
     onPathInputChange: setPathInput,
-    onManualOpen: () => openRepoAt(pathInput.trim()),
+    // A blank field is never sent as a repository path.
+    onManualOpen: () => {
+      const path = typedRepoPath(pathInput);
+      if (path !== null) void openRepoAt(path);
+    },
     notGitFolderPath,
     initRemoteUrl,
     onInitRemoteUrlChange: setInitRemoteUrl,

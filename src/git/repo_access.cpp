@@ -1,0 +1,66 @@
+#include "git/repo_access.h"
+
+#include <vector>
+
+#include "git/runner.h"
+#include "text.h"
+
+namespace git {
+
+void to_json(nlohmann::ordered_json& j, const RepoInfo& value) {
+  j = nlohmann::ordered_json{{"name", value.name}, {"path", value.path}, {"current_branch", value.current_branch}};
+}
+
+std::string folder_display_name(const std::string& path) {
+  // Components as the platform reads them: empty ones and inner "." vanish,
+  // a leading "." stays and has no name.
+  std::vector<std::string_view> parts;
+  std::string_view rest(path);
+  bool first = true;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (!part.empty() && (part != "." || first)) parts.push_back(part);
+    first = false;
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  if (parts.empty() || parts.back() == "." || parts.back() == "..") return decode_utf8_lossy(path);
+  return decode_utf8_lossy(parts.back());
+}
+
+std::expected<std::string, std::string> current_branch_name(const std::string& repo_path) {
+  auto symbolic = run_git_full(repo_path, {"symbolic-ref", "--short", "HEAD"}, std::nullopt, kLocalTimeoutSecs);
+  if (!symbolic) return std::unexpected(symbolic.error());
+  if (symbolic->success) return text::trim(symbolic->stdout_text);
+  // Detached HEAD (or no repository at all): git's abbreviated name, whatever its exit status.
+  auto abbrev = run_git_full(repo_path, {"rev-parse", "--abbrev-ref", "HEAD"}, std::nullopt, kLocalTimeoutSecs);
+  if (!abbrev) return std::unexpected(abbrev.error());
+  return text::trim(abbrev->stdout_text);
+}
+
+std::expected<RepoInfo, std::string> open_repo_sync(std::string path) {
+  auto inside = run_git_full(path, {"rev-parse", "--is-inside-work-tree"}, std::nullopt, kLocalTimeoutSecs);
+  if (!inside) return std::unexpected(inside.error());
+  // Inside ".git" or a bare repository git prints "false".
+  if (!inside->success || text::trim(inside->stdout_text) != "true") return std::unexpected(kNotARepositoryText);
+  auto branch = current_branch_name(path);
+  if (!branch) return std::unexpected(branch.error());
+  return RepoInfo{folder_display_name(path), std::move(path), std::move(*branch)};
+}
+
+std::expected<RepoInfo, std::string> init_repo_sync(std::string path, std::optional<std::string> remote_url) {
+  auto init = run_git_full(path, {"init"}, std::nullopt, kLocalTimeoutSecs);
+  if (!init) return std::unexpected(init.error());
+  if (!init->success) return std::unexpected(init->stderr_text);
+  std::string url = remote_url ? text::trim(*remote_url) : std::string();
+  if (!url.empty()) {
+    // After "--", a URL that starts with "-" stays the URL and never becomes an option.
+    auto remote = run_git_full(path, {"remote", "add", "origin", "--", url}, std::nullopt, kLocalTimeoutSecs);
+    if (!remote) return std::unexpected(remote.error());
+    if (!remote->success) return std::unexpected(remote->stderr_text);
+  }
+  return open_repo_sync(std::move(path));
+}
+
+}  // namespace git
