@@ -1,0 +1,31 @@
+import type { CommandResult, JsonObject } from "../bridge/types";
+
+// Builders of front-end command results for the tests of this folder.
+const base: CommandResult = {
+  success: true,
+  authError: false,
+  networkError: false,
+  conflict: false,
+  nonFastForward: false,
+  rawStderr: null,
+  data: {},
+  command: "git status",
+};
+
+export const succeeded = (data: JsonObject = {}, command = base.command): CommandResult => ({ ...base, data, command });
+
+export const failed = (rawStderr: string | null, command = base.command): CommandResult => ({
+  ...base,
+  success: false,
+  rawStderr,
+  command,
+});
+
+type Flag = "authError" | "networkError" | "conflict" | "nonFastForward";
+
+export const flagged = (flag: Flag, data: JsonObject = {}): CommandResult => ({
+  ...base,
+  success: false,
+  [flag]: true,
+  data,
+});
