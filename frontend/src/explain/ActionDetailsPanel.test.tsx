@@ -5,7 +5,7 @@ import { ActionDetailsPanel, invitationText } from "./ActionDetailsPanel";
 import { buildActionDetails } from "./actionDetails";
 import type { OperationKind } from "./explanations";
 import { OperationDiagram } from "./OperationDiagram";
-import { failed, flagged, succeeded } from "./testResults";
+import { diagramLabels, failed, flagged, succeeded } from "./testFixtures";
 import type { JsonObject } from "../bridge/types";
 
 beforeAll(() => {
@@ -14,15 +14,7 @@ beforeAll(() => {
 
 const details = (kind: OperationKind, data: JsonObject) => buildActionDetails(kind, succeeded(data, "git pull --no-rebase"));
 
-const diagramProps = {
-  count: 0,
-  branch: "main",
-  remote: "origin/main",
-  from: "develop",
-  target: "abc1234",
-  before: null,
-  after: null,
-};
+const diagramProps = { count: 0, ...diagramLabels };
 
 describe("OperationDiagram", () => {
   it.each([

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { CommandResult } from "../bridge/types";
 import { buildActionDetails, conflictFilesText, explainResult, explainSteps, explanationLabels } from "./actionDetails";
 import type { OperationKind } from "./explanations";
-import { failed, flagged, succeeded } from "./testResults";
+import { failed, flagged, succeeded } from "./testFixtures";
 
 const remote = { remote: "origin/main" };
 

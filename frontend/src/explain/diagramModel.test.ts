@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DIAGRAM_NODE_TOP, DIAGRAM_RIGHT_X, diagramFor, flowDots, revertRows, truncateLabel, type OperationDiagramInput } from "./diagramModel";
 import type { OperationKind } from "./explanations";
+import { diagramLabels } from "./testFixtures";
 
 describe("truncateLabel", () => {
   it.each([
@@ -54,12 +55,7 @@ describe("diagramFor", () => {
   const input = (kind: OperationKind, extra: Partial<OperationDiagramInput> = {}): OperationDiagramInput => ({
     kind,
     count: 2,
-    branch: "main",
-    remote: "origin/main",
-    from: "develop",
-    target: "abc1234",
-    before: null,
-    after: null,
+    ...diagramLabels,
     ...extra,
   });
 

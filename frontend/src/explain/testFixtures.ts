@@ -1,6 +1,7 @@
 import type { CommandResult, JsonObject } from "../bridge/types";
+import type { OperationDiagramInput } from "./diagramModel";
 
-// Builders of front-end command results for the tests of this folder.
+// Shared inputs of the tests of this folder.
 const base: CommandResult = {
   success: true,
   authError: false,
@@ -29,3 +30,12 @@ export const flagged = (flag: Flag, data: JsonObject = {}): CommandResult => ({
   [flag]: true,
   data,
 });
+
+export const diagramLabels: Omit<OperationDiagramInput, "kind" | "count"> = {
+  branch: "main",
+  remote: "origin/main",
+  from: "develop",
+  target: "abc1234",
+  before: null,
+  after: null,
+};
