@@ -3,6 +3,9 @@
 #include <array>
 
 #include "git/availability.h"
+#include "git/commands/branches.h"
+#include "git/commands/stash.h"
+#include "git/commands/status.h"
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
@@ -14,6 +17,17 @@ using ipc::Args;
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
+    {"status", [](const Args& a) { return ipc::call(git::commands::status_sync, a, ipc::String{"repoPath"}); }},
+    {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
+    {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
+    {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
+    {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
+    {"pop_stash", [](const Args& a) { return ipc::call(git::commands::pop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
+    {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
+    {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}); }},
 });
 
 template <std::size_t N>

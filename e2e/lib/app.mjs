@@ -41,7 +41,7 @@ export function makeHome() {
     join(home, ".gitconfig"),
     "[user]\n\tname = E2E User\n\temail = e2e@example.com\n[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n",
   );
-  return { root, home, cleanup: () => rmSync(root, { recursive: true, force: true }) };
+  return { root, home, cleanup: () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }) };
 }
 
 export function homeEnv(home) {

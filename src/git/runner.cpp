@@ -2,20 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "text.h"
 
@@ -28,12 +24,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPollTickMs = 50;
 // After git exits, its pipes may still be held open by a grandchild (a hook's
-// background job, an ssh control master); the readers get this long to drain.
+// background job, an ssh control master); what it wrote is read for this long.
 constexpr auto kDrainGrace = std::chrono::milliseconds(500);
 
 const char* const kNotARepository = "that folder isn't a git repository.";
 
-// The child's environment: ours, with the prompts disabled and English messages.
+// Ours, with prompts disabled and git's messages in English: several callers
+// recognise git's failures by their English wording. LANGUAGE goes, since
+// gettext would let it override LC_ALL. The pathspec switches go too: paths
+// from the user are sent as literal pathspecs, and GIT_LITERAL_PATHSPECS would
+// turn that magic into part of the name (a discard could then hit another
+// file), GIT_ICASE_PATHSPECS would match other files.
 std::vector<std::string> child_environment() {
   static const std::pair<const char*, const char*> kSet[] = {
       {"GIT_TERMINAL_PROMPT", "0"},
@@ -44,7 +45,8 @@ std::vector<std::string> child_environment() {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = name == "LANGUAGE";  // would override LC_ALL for translated messages
+    bool replaced = name == "LANGUAGE" || name == "GIT_LITERAL_PATHSPECS" || name == "GIT_GLOB_PATHSPECS" ||
+                    name == "GIT_NOGLOB_PATHSPECS" || name == "GIT_ICASE_PATHSPECS";
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
     if (!replaced) env.emplace_back(entry);
   }
@@ -60,58 +62,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// One pipe's bytes, filled by a reader thread and handed over when it is done.
-struct Capture {
-  std::mutex mutex;
-  std::condition_variable done_signal;
-  bool done = false;
-  std::atomic<bool> abandon{false};
-  std::string bytes;
-};
-
-void read_pipe(int fd, std::shared_ptr<Capture> capture) {
-  std::string local;
-  char buffer[65536];
-  pollfd pfd{fd, POLLIN, 0};
-  while (!capture->abandon.load(std::memory_order_relaxed)) {
-    int ready = poll(&pfd, 1, kPollTickMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;
-    if (ready == 0) continue;
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    local.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  std::lock_guard lock(capture->mutex);
-  capture->bytes = std::move(local);
-  capture->done = true;
-  capture->done_signal.notify_all();
-}
-
-// Waits until the reader is done or the deadline passes; then takes its bytes
-// (what it read so far is kept only when it finished).
-std::string collect(Capture& capture, Clock::time_point deadline) {
-  std::unique_lock lock(capture.mutex);
-  if (!capture.done_signal.wait_until(lock, deadline, [&] { return capture.done; })) {
-    capture.abandon = true;
-    capture.done_signal.wait(lock, [&] { return capture.done; });  // within one poll tick
-  }
-  return std::move(capture.bytes);
-}
-
-void write_all(int fd, std::string bytes) {
-  std::size_t offset = 0;
-  while (offset < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + offset, bytes.size() - offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // git ended or closed its input: ignored
-    offset += static_cast<std::size_t>(n);
-  }
-  close(fd);
-}
-
 int open_pidfd(pid_t pid) {
 #ifdef SYS_pidfd_open
   return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -121,11 +71,18 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
+void close_fd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 struct Pipe {
   int read_end = -1;
   int write_end = -1;
 };
 
+// Close-on-exec, so that a git child started at the same time by another call
+// never holds this call's pipe ends.
 bool make_pipe(Pipe& p) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -135,8 +92,98 @@ bool make_pipe(Pipe& p) {
 }
 
 void close_pipe(Pipe& p) {
-  if (p.read_end >= 0) close(p.read_end);
-  if (p.write_end >= 0) close(p.write_end);
+  close_fd(p.read_end);
+  close_fd(p.write_end);
+}
+
+void reap(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Ends git together with what it started (ssh, credential helpers, hooks).
+void kill_group(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
+// Starts git with the pipes as its standard streams (the null device for its
+// input when there is no input pipe), in a process group of its own.
+int spawn_git(pid_t& pid, std::vector<char*>& argv, std::vector<char*>& envp, const Pipe& in, const Pipe& out,
+              const Pipe& err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in.read_end >= 0)
+    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
+  posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+  // Descriptors that other code opened without close-on-exec stay with us too.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+
+  // The broken-pipe signal goes back to its default (we ignore it ourselves)
+  // and no signal stays blocked, as git expects.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t no_mask;
+  sigemptyset(&no_mask);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &no_mask);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  int error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return error;
+}
+
+// Git's input is written from the calling thread; the broken-pipe signal
+// that a git which stops reading early would raise is held back meanwhile and
+// then dropped, so that it ends nothing whatever the process does with it.
+struct PipeSignalHeld {
+  sigset_t pipe_signal;
+  sigset_t previous;
+  PipeSignalHeld() {
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+  }
+  ~PipeSignalHeld() {
+    timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+};
+
+// Reads what is there; end of file or a read failure closes the pipe and
+// keeps the bytes read before.
+void read_available(int& fd, std::string& bytes) {
+  char buffer[65536];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    close_fd(fd);
+  }
+}
+
+// Writes what the pipe takes; once everything is written, or git no longer
+// reads, the pipe is closed (a failed write is not an error).
+void write_available(int& fd, std::string_view& input) {
+  ssize_t n = write(fd, input.data(), input.size());
+  if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
+  if ((n < 0 && errno != EINTR && errno != EAGAIN) || input.empty()) close_fd(fd);
 }
 
 }  // namespace
@@ -196,99 +243,99 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   std::vector<char*> envp = pointers(env_strings);
 
   Pipe out, err, in;
-  auto fail_to_start = [&](int errnum) -> std::expected<GitOutput, std::string> {
+  auto close_all = [&] {
     close_pipe(out);
     close_pipe(err);
     close_pipe(in);
+  };
+  auto fail_to_start = [&](int errnum) -> std::expected<GitOutput, std::string> {
+    close_all();
     return std::unexpected("failed to run git: " + text::os_error(errnum));
   };
   if (!make_pipe(out) || !make_pipe(err)) return fail_to_start(errno);
   if (stdin_bytes && !make_pipe(in)) return fail_to_start(errno);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdin_bytes)
-    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
-  else
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
-  posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
-
-  // Own process group, so a time-out can end git with its helpers; the
-  // broken-pipe signal back at its default, since we ignore it ourselves.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigset_t no_mask;
-  sigemptyset(&no_mask);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &no_mask);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
   pid_t pid = -1;
-  int spawn_error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (spawn_error != 0) return fail_to_start(spawn_error);
+  if (int error = spawn_git(pid, argv, envp, in, out, err); error != 0) return fail_to_start(error);
+  close_fd(out.write_end);
+  close_fd(err.write_end);
+  close_fd(in.read_end);
 
-  close(out.write_end);
-  close(err.write_end);
+  // One thread does it all: git's input, both outputs and its exit are
+  // watched together, so that nothing waits for a thread to be scheduled.
+  std::optional<PipeSignalHeld> pipe_signal_held;
+  std::string_view input;
   if (stdin_bytes) {
-    close(in.read_end);
-    std::thread(write_all, in.write_end, *stdin_bytes).detach();
+    pipe_signal_held.emplace();
+    input = *stdin_bytes;
+    fcntl(in.write_end, F_SETFL, fcntl(in.write_end, F_GETFL) | O_NONBLOCK);
+    if (input.empty()) close_fd(in.write_end);  // end of input at once
   }
-  auto out_capture = std::make_shared<Capture>();
-  auto err_capture = std::make_shared<Capture>();
-  std::thread(read_pipe, out.read_end, out_capture).detach();
-  std::thread(read_pipe, err.read_end, err_capture).detach();
+  std::string out_bytes, err_bytes;
 
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::seconds(timeout_secs);
+  // Bounded so that the clock's arithmetic cannot overflow (about three years).
+  const auto deadline = start + std::chrono::seconds(std::min<std::uint64_t>(timeout_secs, 100'000'000));
   int pidfd = open_pidfd(pid);
-  auto abandon_readers = [&] {
-    out_capture->abandon = true;
-    err_capture->abandon = true;
-  };
+  std::optional<Clock::time_point> drain_deadline;
+  int status = 0;
 
   for (;;) {
-    int status = 0;
-    pid_t waited = waitpid(pid, &status, WNOHANG);
-    if (waited < 0) {
-      int errnum = errno;
-      if (pidfd >= 0) close(pidfd);
-      abandon_readers();
-      return std::unexpected("failed to wait on git: " + text::os_error(errnum));
-    }
-    if (waited == pid) {
-      if (pidfd >= 0) close(pidfd);
-      auto drain_deadline = std::min(deadline, Clock::now() + kDrainGrace);
-      drain_deadline = std::max(drain_deadline, Clock::now() + std::chrono::milliseconds(kPollTickMs));
-      std::string out_bytes = collect(*out_capture, drain_deadline);
-      std::string err_bytes = collect(*err_capture, drain_deadline);
-      bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
-    }
-    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
-    if (static_cast<std::uint64_t>(elapsed.count()) >= timeout_secs) {
-      kill(-pid, SIGKILL);  // the whole group: git, ssh, credential helpers, hooks
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!drain_deadline) {
+      pid_t waited = waitpid(pid, &status, WNOHANG);
+      if (waited < 0 && errno == EINTR) continue;
+      if (waited < 0) {
+        int errnum = errno;
+        close_fd(pidfd);
+        close_all();
+        return std::unexpected("failed to wait on git: " + text::os_error(errnum));
       }
-      if (pidfd >= 0) close(pidfd);
-      abandon_readers();
+      if (waited == pid) {
+        close_fd(pidfd);
+        close_fd(in.write_end);
+        auto now = Clock::now();
+        drain_deadline = std::max(std::min(deadline, now + kDrainGrace), now + std::chrono::milliseconds(kPollTickMs));
+      }
+    }
+    if (drain_deadline) {
+      // Git has exited: done once both outputs are at end of file, or when a
+      // grandchild still holds one open past the grace.
+      if ((out.read_end < 0 && err.read_end < 0) || Clock::now() >= *drain_deadline) break;
+    } else if (static_cast<std::uint64_t>(
+                   std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) >= timeout_secs) {
+      kill_group(pid);
+      reap(pid);
+      close_fd(pidfd);
+      close_all();
       return GitOutput{"", kTimeoutText, false};
     }
-    // Wake as soon as git exits, or after one tick at the latest.
-    if (pidfd >= 0) {
-      pollfd pfd{pidfd, POLLIN, 0};
-      poll(&pfd, 1, kPollTickMs);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPollTickMs));
+
+    // Sleep until there is output, room for input, git's exit, or the next tick.
+    pollfd fds[4];
+    nfds_t count = 0;
+    auto watch = [&](int fd, short events) {
+      if (fd >= 0) fds[count++] = pollfd{fd, events, 0};
+    };
+    watch(out.read_end, POLLIN);
+    watch(err.read_end, POLLIN);
+    watch(in.write_end, POLLOUT);
+    watch(pidfd, POLLIN);
+    int wait_ms = kPollTickMs;
+    if (drain_deadline) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*drain_deadline - Clock::now()).count();
+      wait_ms = static_cast<int>(std::clamp<long long>(left, 0, kPollTickMs));
+    }
+    if (poll(fds, count, wait_ms) <= 0) continue;
+    for (nfds_t i = 0; i < count; ++i) {
+      if (!fds[i].revents) continue;
+      if (fds[i].fd == out.read_end) read_available(out.read_end, out_bytes);
+      else if (fds[i].fd == err.read_end) read_available(err.read_end, err_bytes);
+      else if (fds[i].fd == in.write_end) write_available(in.write_end, input);
     }
   }
+  close_all();
+  bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
 }
 
 }  // namespace git

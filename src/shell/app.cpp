@@ -10,6 +10,7 @@
 
 #include "shell/app_handle.h"
 #include "shell/bridge_script.h"
+#include "shell/color_scheme.h"
 #include "shell/router.h"
 
 namespace shell {
@@ -258,6 +259,7 @@ RunOptions take_shell_options(int& argc, char** argv) {
 
 std::expected<void, std::string> run(Builder builder, config::AppContext context, RunOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("failed to initialise GTK: no display"));
+  follow_desktop_color_scheme();
   auto app = std::make_unique<Application>();
   app->handle.identifier = context.config.identifier;
   app->builder = std::move(builder);

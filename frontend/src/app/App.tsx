@@ -1,13 +1,123 @@
+import { AnimatePresence } from "framer-motion";
 import { useEffect, useState } from "react";
-import { invoke } from "../bridge/invoke";
+import type { MainTabKey } from "../frame/mainTabs";
+import { TabBar } from "../frame/TabBar";
+import { Header } from "./Header";
+import { MainScreen } from "./MainScreen";
+import { GitMissingScreen, OpenRepoScreen } from "./screenPlaceholders";
+import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { useOpenScreen } from "./useOpenScreen";
+import { useOperationState } from "./useOperationState";
+import { useRepository } from "./useRepository";
+import { useStartup } from "./useStartup";
 
-// Placeholder root: shows whether git answered. The real screens replace it.
+// The guided tour's steps; replaced by the tour's own list when it lands.
+const tourSteps: readonly TourStepTab[] = [];
+
 export default function App() {
-  const [gitState, setGitState] = useState<"checking" | "ready" | "missing">("checking");
+  const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
+  const [openFilePath, setOpenFilePath] = useState<string | null>(null);
+  const [tourOfferOpen, setTourOfferOpen] = useState(false);
+  const [tourStep, setTourStep] = useState<number | null>(null);
+  // updater: const updater = useUpdater(); its silent check starts with the git check.
+  const startup = useStartup();
+  const ops = useOperationState<unknown>(); // lastAction becomes ActionDetails with the explanations
+  const repository = useRepository({
+    onEnter: () => {
+      setActiveTab("graph");
+      setOpenFilePath(null);
+      // merge confirmation, rebase flow and progress, paused operation,
+      // reset flow and preview files are cleared here as their hooks land
+    },
+    onTourOffer: () => setTourOfferOpen(true),
+  });
+  const open = useOpenScreen(repository.enterRepo);
+  // Operation hooks go here, in this order: usePreviewFiles, useUndoHistory,
+  // useBranchActions, usePausedOperation, useStashActions,
+  // useMergeRebaseFlow, useCommitActions; then the change polling.
+
+  const { repo, branches, statusFiles } = repository;
+  const touring = tourStep !== null;
+  const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+
+  // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
-    invoke<{ available: boolean }>("check_git_available")
-      .then((a) => setGitState(a.available ? "ready" : "missing"))
-      .catch(() => setGitState("missing"));
-  }, []);
-  return <main data-git-state={gitState}>{gitState === "checking" ? null : `git ${gitState}`}</main>;
+    if (activeTab !== "commit") setOpenFilePath(null);
+  }, [activeTab]);
+
+  function goToTourStep(index: number) {
+    const target = tourStepTarget(index, tourSteps);
+    if (!target) return;
+    if (target.tab) setActiveTab(target.tab);
+    setTourStep(target.step);
+  }
+
+  function leaveRepo() {
+    open.abandonAttempt();
+    repository.leaveRepo();
+  }
+
+  // Handed to the panels and dialogs that land on this frame.
+  const forLaterPanels = { ops, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  void forLaterPanels;
+
+  if (startup.gitAvailable === null) return null;
+
+  if (startup.gitAvailable === false) return <GitMissingScreen onRetry={startup.retryGitCheck} />;
+
+  if (!repo) {
+    return (
+      <>
+        <OpenRepoScreen {...open.screenProps} />
+        {/* updater: <UpdateDialog …/> */}
+      </>
+    );
+  }
+
+  return (
+    <>
+      <MainScreen
+        header={
+          <Header
+            repo={repo}
+            currentBranchInfo={currentBranchInfo}
+            changedFiles={statusFiles.length}
+            learningMode={startup.learningMode}
+            onLearningModeChange={startup.setLearningMode}
+            onSwitchRepo={leaveRepo}
+            // versionBadge: <VersionBadge …/>; undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+          />
+        }
+        // sidebar: <CommandSidebar …/>
+        tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
+        tabContent={<TabContent activeTab={activeTab} />}
+        // explanationPanel, only while startup.learningMode:
+        //   <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={…} />
+        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+      />
+      <AnimatePresence>
+        {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
+            force push, conflict, tour offer (tourOfferOpen) */}
+      </AnimatePresence>
+      {/* tour overlay while touring, then <UpdateDialog …/> */}
+    </>
+  );
+}
+
+// The tab area's content; each tab's panel is placed here as it lands.
+function TabContent({ activeTab }: { activeTab: MainTabKey }) {
+  switch (activeTab) {
+    case "commit":
+      // the hunk editor while a file is open; otherwise the identity form
+      // (while the identity lacks a name or e-mail) above the staging panel
+      return <div data-tour="staging" />;
+    case "branches":
+      return null; // BranchesPanel
+    case "stash":
+      return null; // StashPanel
+    default:
+      // CommitGraphView: graph (the tour's sample history while touring an
+      // empty repository), pulseHash, hasMore, loadingMore, onLoadMore
+      return <div data-tour="graph" style={{ padding: 20 }} />;
+  }
 }

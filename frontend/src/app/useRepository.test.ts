@@ -1,0 +1,126 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { useRepository } from "./useRepository";
+
+const graphOf = (n: number, hasMore: boolean) => ({
+  lane_count: 1,
+  has_more: hasMore,
+  commits: Array.from({ length: n }, (_, i) => ({ hash: `h${i}`, parents: [], author: "a", date: "d", message: "m", refs: [], lane: 0, row: i, on_remote: false })),
+  edges: [],
+});
+
+function backEnd(handlers: Record<string, (args: InvokeArgs) => unknown>) {
+  const calls: [string, InvokeArgs][] = [];
+  setInvokeForTests(async (cmd, args = {}) => {
+    calls.push([cmd, args]);
+    return handlers[cmd](args);
+  });
+  return calls;
+}
+
+let current: { name: string; is_current: boolean }[] = [];
+const handlers = (over: Record<string, (args: InvokeArgs) => unknown> = {}) => ({
+  commit_graph: ({ limit }: InvokeArgs) => graphOf(Math.min(Number(limit), 75), Number(limit) < 75),
+  status: () => [],
+  list_branches: () => current.map((b) => ({ ...b, upstream: null, ahead: 0, behind: 0 })),
+  list_stashes: () => [],
+  check_git_identity: () => ({ name: "ann", email: null }),
+  check_tour_offered: () => true,
+  mark_tour_offered: () => null,
+  ...over,
+});
+
+async function entered(over = {}) {
+  current = [{ name: "main", is_current: true }];
+  const calls = backEnd(handlers(over));
+  const events = { onEnter: vi.fn(), onTourOffer: vi.fn() };
+  const hook = renderHook(() => useRepository(events));
+  await act(() => hook.result.current.enterRepo({ name: "demo", path: "/r", currentBranch: "main" }));
+  return { hook, calls, events };
+}
+
+describe("useRepository", () => {
+  afterEach(() => setInvokeForTests(null));
+
+  it("pages the history by asking for the whole top again, until there is no more", async () => {
+    const { hook, calls } = await entered();
+    await act(() => hook.result.current.loadMoreCommits());
+    await act(() => hook.result.current.loadMoreCommits());
+    await act(() => hook.result.current.loadMoreCommits()); // has_more is false now
+    const limits = calls.filter((c) => c[0] === "commit_graph").map((c) => c[1].limit);
+    expect(limits).toEqual([30, 60, 90]);
+    expect(hook.result.current.graph.commits).toHaveLength(75);
+    expect(hook.result.current.graphLimit).toBe(90);
+  });
+
+  it("asks once while a page is loading", async () => {
+    let release!: () => void;
+    const { hook, calls } = await entered();
+    setInvokeForTests(async (cmd, args = {}) => {
+      calls.push([cmd, args]);
+      await new Promise<void>((r) => (release = r));
+      return graphOf(60, true);
+    });
+    let first!: Promise<void>;
+    act(() => {
+      first = hook.result.current.loadMoreCommits();
+    });
+    await act(() => hook.result.current.loadMoreCommits());
+    await act(async () => {
+      release();
+      await first;
+    });
+    expect(calls.filter((c) => c[0] === "commit_graph").length).toBe(2);
+    expect(hook.result.current.loadingMore).toBe(false);
+  });
+
+  it("keeps the graph and page size when a page fails", async () => {
+    const { hook } = await entered();
+    setInvokeForTests(() => Promise.reject("fatal: bad revision"));
+    await act(() => expect(hook.result.current.loadMoreCommits()).rejects.toBe("fatal: bad revision"));
+    expect(hook.result.current.graph.commits).toHaveLength(30);
+    expect(hook.result.current.graphLimit).toBe(30);
+    expect(hook.result.current.loadingMore).toBe(false);
+  });
+
+  it("follows a branch switched outside, and keeps the name on a detached HEAD", async () => {
+    const { hook } = await entered();
+    current = [{ name: "main", is_current: false }, { name: "feature", is_current: true }];
+    await act(() => hook.result.current.refreshRepo("/r").then(() => undefined));
+    expect(hook.result.current.repo?.currentBranch).toBe("feature");
+    current = [{ name: "feature", is_current: false }];
+    await act(() => hook.result.current.refreshRepo("/r").then(() => undefined));
+    expect(hook.result.current.repo?.currentBranch).toBe("feature");
+  });
+
+  it("stores nothing when one of the four loads rejects", async () => {
+    const { hook } = await entered();
+    setInvokeForTests(async (cmd) => {
+      if (cmd === "list_stashes") throw "failed to run git: gone";
+      return cmd === "commit_graph" ? graphOf(3, false) : [];
+    });
+    await act(() => expect(hook.result.current.refreshRepo("/r")).rejects.toBe("failed to run git: gone"));
+    expect(hook.result.current.graph.commits).toHaveLength(30);
+    expect(hook.result.current.branches).toHaveLength(1);
+  });
+
+  it("offers the tour once the marker is written, and keeps the identity it read", async () => {
+    const { calls, events, hook } = await entered({ check_tour_offered: () => false });
+    expect(calls.map((c) => c[0]).slice(-2)).toEqual(["check_tour_offered", "mark_tour_offered"]);
+    expect(events.onTourOffer).toHaveBeenCalledTimes(1);
+    expect(events.onEnter).toHaveBeenCalledTimes(1);
+    expect(hook.result.current.gitIdentity).toEqual({ name: "ann", email: null });
+  });
+
+  it("does not offer the tour when writing the marker fails", async () => {
+    const { events, hook } = await entered({
+      check_tour_offered: () => false,
+      mark_tour_offered: () => {
+        throw "Permission denied (os error 13)";
+      },
+    });
+    expect(events.onTourOffer).not.toHaveBeenCalled();
+    expect(hook.result.current.repo?.path).toBe("/r");
+  });
+});

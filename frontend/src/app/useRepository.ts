@@ -1,0 +1,145 @@
+import { useRef, useState } from "react";
+import { ipcApi } from "../bridge/ipcApi";
+import type { BranchInfo, CommitGraphData, FileStatus, GitIdentity, RepoInfo, StashInfo } from "../bridge/types";
+import { emptyGraph, graphPageSize } from "./constants";
+
+interface RepositoryEvents {
+  // Entering a repository: reset the per-repository views (tab, open file,
+  // flows) before anything is loaded.
+  onEnter: () => void;
+  // The tour has just been marked as offered: open the offer.
+  onTourOffer: () => void;
+}
+
+// The current repository and its loaded lists: entering, reloading, paging
+// the history and leaving.
+export function useRepository(events: RepositoryEvents) {
+  const [repo, setRepo] = useState<RepoInfo | null>(null);
+  const [graph, setGraph] = useState<CommitGraphData>(emptyGraph);
+  const [graphLimit, setGraphLimit] = useState(graphPageSize);
+  const [loadingMore, setLoadingMore] = useState(false);
+  const [statusFiles, setStatusFiles] = useState<FileStatus[]>([]);
+  const [branches, setBranches] = useState<BranchInfo[]>([]);
+  const [stashes, setStashes] = useState<StashInfo[]>([]);
+  const [gitIdentity, setGitIdentity] = useState<GitIdentity | null>(null);
+
+  // Which repository answers belong to. Bumped whenever the current
+  // repository changes, so an answer for one that was left (or left and
+  // entered again) is dropped instead of written into the new one's lists.
+  const repoEpoch = useRef(0);
+  const repoPathRef = useRef<string | null>(null);
+  const loadingMoreRef = useRef(false);
+
+  function makeCurrent(info: RepoInfo | null) {
+    repoEpoch.current += 1;
+    repoPathRef.current = info?.path ?? null;
+    setRepo(info);
+  }
+  const stillCurrent = (epoch: number, path: string) => repoEpoch.current === epoch && repoPathRef.current === path;
+
+  async function refreshRepo(path: string, limit: number = graphLimit): Promise<CommitGraphData> {
+    const epoch = repoEpoch.current;
+    const [loadedGraph, files, branchList, stashList] = await Promise.all([
+      ipcApi.commitGraph(path, limit),
+      ipcApi.status(path),
+      ipcApi.listBranches(path),
+      ipcApi.listStashes(path),
+    ]);
+    if (!stillCurrent(epoch, path)) return loadedGraph;
+    setGraph(loadedGraph);
+    setStatusFiles(files);
+    setBranches(branchList);
+    setStashes(stashList);
+    const current = branchList.find((b) => b.isCurrent);
+    if (current) {
+      setRepo((r) => (r && r.path === path && r.currentBranch !== current.name ? { ...r, currentBranch: current.name } : r));
+    }
+    return loadedGraph;
+  }
+  // The latest refreshRepo, for code armed in an earlier render (the change
+  // polling), so it reloads with the current page size.
+  const refreshRef = useRef(refreshRepo);
+  refreshRef.current = refreshRepo;
+
+  async function loadMoreCommits() {
+    if (!repo || loadingMoreRef.current || !graph.hasMore) return;
+    const path = repo.path;
+    const epoch = repoEpoch.current;
+    const limit = graphLimit + graphPageSize;
+    loadingMoreRef.current = true;
+    setLoadingMore(true);
+    try {
+      const more = await ipcApi.commitGraph(path, limit);
+      if (stillCurrent(epoch, path)) {
+        setGraph(more);
+        setGraphLimit(limit);
+      }
+    } finally {
+      loadingMoreRef.current = false;
+      setLoadingMore(false);
+    }
+  }
+
+  function loadIdentity(path: string) {
+    const epoch = repoEpoch.current;
+    ipcApi.checkGitIdentity(path).then(
+      (identity) => stillCurrent(epoch, path) && setGitIdentity(identity),
+      () => stillCurrent(epoch, path) && setGitIdentity(null),
+    );
+  }
+
+  async function enterRepo(info: RepoInfo) {
+    makeCurrent(info);
+    setGraphLimit(graphPageSize);
+    events.onEnter();
+    const epoch = repoEpoch.current;
+    try {
+      await refreshRepo(info.path, graphPageSize);
+    } catch (e) {
+      if (!stillCurrent(epoch, info.path)) return;
+      // Nothing of this repository could be read: back to the open screen,
+      // which shows the reason, rather than a main screen with stale lists.
+      makeCurrent(null);
+      throw e;
+    }
+    if (!stillCurrent(epoch, info.path)) return;
+    loadIdentity(info.path);
+    try {
+      if (!(await ipcApi.checkTourOffered())) {
+        await ipcApi.markTourOffered();
+        if (stillCurrent(epoch, info.path)) events.onTourOffer();
+      }
+    } catch {
+      // The tour is simply not offered; the repository itself is fine.
+    }
+  }
+
+  // Called by the identity form once it has saved.
+  function reloadIdentity() {
+    if (repo) loadIdentity(repo.path);
+  }
+
+  // "switch repo": the lists stay in memory until the next repository
+  // replaces them.
+  function leaveRepo() {
+    makeCurrent(null);
+  }
+
+  return {
+    repo,
+    graph,
+    graphLimit,
+    loadingMore,
+    statusFiles,
+    setStatusFiles,
+    branches,
+    stashes,
+    gitIdentity,
+    refreshRepo,
+    refreshRef,
+    loadMoreCommits,
+    enterRepo,
+    reloadIdentity,
+    leaveRepo,
+  };
+}

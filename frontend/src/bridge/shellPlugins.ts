@@ -1,0 +1,18 @@
+// The two shell plugin commands the bridge wraps: the native folder picker and
+// the desktop's handler for web links. Rejections reach the caller unchanged.
+
+import { invoke } from "./invoke";
+
+export const repositoryFolderPickerTitle = "Open a git repository";
+
+// The chosen folder's path, or null when the user closed the picker.
+export async function pickRepositoryFolder(): Promise<string | null> {
+  const chosen = await invoke<unknown>("plugin:dialog|open", {
+    options: { directory: true, multiple: false, title: repositoryFolderPickerTitle },
+  });
+  return typeof chosen === "string" ? chosen : null;
+}
+
+export async function openExternalUrl(url: string): Promise<void> {
+  await invoke("plugin:opener|open_url", { url });
+}

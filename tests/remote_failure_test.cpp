@@ -1,0 +1,255 @@
+// Classifying a failed pull or push from git's standard error, and the probe
+// that tells whether the rejected branch was moved back.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "git/commands/remote_failure.h"
+#include "git/failure_phrases.h"
+#include "git/runner.h"
+#include "ipc/answer.h"
+#include "support/git_sandbox.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using git::commands::CommandResult;
+using git::commands::from_remote_failure;
+
+enum class Kind { kAuth, kNetwork, kNonFastForward, kPlain };
+
+struct StderrCase {
+  const char* name;
+  std::string stderr_text;
+  Kind kind;
+};
+
+void PrintTo(const StderrCase& c, std::ostream* os) { *os << c.name; }
+
+Kind kind_of(const CommandResult& r) {
+  int flags = r.auth_error + r.network_error + r.non_fast_forward + r.conflict + r.success;
+  EXPECT_LE(flags, 1);
+  if (r.auth_error) return Kind::kAuth;
+  if (r.network_error) return Kind::kNetwork;
+  if (r.non_fast_forward) return Kind::kNonFastForward;
+  return Kind::kPlain;
+}
+
+// A `git` that only leaves a mark, so that a run would show.
+class Classification : public testing_support::GitSandbox, public ::testing::WithParamInterface<StderrCase> {
+ protected:
+  void SetUp() override {
+    GitSandbox::SetUp();
+    testing_support::install_fake_git(env_, root() / "bin", "touch \"$2/git-ran\"; exit 1");
+  }
+  testing_support::ScopedEnv env_;
+};
+
+TEST_P(Classification, FirstMatchingClassDecides) {
+  const StderrCase& c = GetParam();
+  // A bare remote name: the rewound probe answers false without running git.
+  CommandResult r = from_remote_failure(root().string(), "git push", c.stderr_text, "origin");
+  EXPECT_EQ(kind_of(r), c.kind);
+  EXPECT_FALSE(r.success);
+  EXPECT_FALSE(r.conflict);
+  EXPECT_EQ(r.command, "git push");
+  EXPECT_FALSE(fs::exists(root() / "git-ran"));
+  switch (c.kind) {
+    case Kind::kAuth:
+    case Kind::kNetwork:
+      EXPECT_EQ(r.data.dump(), R"({"remote":"origin"})");
+      EXPECT_FALSE(r.raw_stderr.has_value());
+      break;
+    case Kind::kNonFastForward:
+      EXPECT_EQ(r.data.dump(), R"({"remote":"origin","rewound":false})");
+      EXPECT_FALSE(r.raw_stderr.has_value());
+      break;
+    case Kind::kPlain:
+      EXPECT_EQ(r.data.dump(), "{}");
+      EXPECT_EQ(r.raw_stderr, c.stderr_text);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Classification,
+    ::testing::Values(
+        StderrCase{"authentication_failed", "fatal: Authentication failed for 'https://example.com/r.git/'\n",
+                   Kind::kAuth},
+        StderrCase{"upper_case", "FATAL: AUTHENTICATION FAILED\n", Kind::kAuth},
+        StderrCase{"http_403",
+                   "remote: Permission to team/r.git denied to someone.\n"
+                   "fatal: unable to access 'https://example.com/team/r.git/': The requested URL returned error: 403\n",
+                   Kind::kAuth},
+        StderrCase{"403_inside_a_url_wins_over_rejection",
+                   "To https://example.com/team403/r.git\n ! [rejected]        main -> main (fetch first)\n",
+                   Kind::kAuth},
+        StderrCase{"ssh_key_refused_is_auth_not_network",
+                   "git@example.com: Permission denied (publickey).\n"
+                   "fatal: Could not read from remote repository.\n",
+                   Kind::kAuth},
+        StderrCase{"kelvin_sign_lowers_to_k", "Permission denied (public\xE2\x84\xAA" "ey).\n", Kind::kAuth},
+        StderrCase{"prompt_disabled",
+                   "fatal: could not read Username for 'https://example.com': terminal prompts disabled\n",
+                   Kind::kAuth},
+        StderrCase{"runner_time_out", git::kTimeoutText, Kind::kNetwork},
+        StderrCase{"unknown_ssh_host", "ssh: Could not resolve hostname nowhere: Name or service not known\n",
+                   Kind::kNetwork},
+        StderrCase{"unknown_http_host", "fatal: unable to access 'https://nowhere/r.git/': Could not resolve host: nowhere\n",
+                   Kind::kNetwork},
+        StderrCase{"connection_refused", "ssh: connect to host 127.0.0.1 port 22: Connection refused\n",
+                   Kind::kNetwork},
+        StderrCase{"network_unreachable", "connect: Network is unreachable\n", Kind::kNetwork},
+        StderrCase{"fetch_first",
+                   "To /srv/r.git\n ! [rejected]        main -> main (fetch first)\nerror: failed to push some refs\n",
+                   Kind::kNonFastForward},
+        StderrCase{"non_fast_forward", " ! [rejected]        main -> main (non-fast-forward)\n",
+                   Kind::kNonFastForward},
+        StderrCase{"stale_lease_is_plain",
+                   "To /srv/r.git\n ! [rejected]        main -> main (stale info)\nerror: failed to push some refs\n",
+                   Kind::kPlain},
+        StderrCase{"non_fast_forward_without_rejection_is_plain", "hint: non-fast-forward updates were refused\n",
+                   Kind::kPlain},
+        StderrCase{"anything_else_keeps_its_letter_case",
+                   "fatal: The current branch Feature has no upstream branch.\n", Kind::kPlain}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailurePhrases, UsableAlone) {
+  EXPECT_TRUE(git::looks_like_auth_error("Invalid username or password."));
+  EXPECT_TRUE(git::looks_like_network_error("Could not read from remote repository."));
+  EXPECT_FALSE(git::looks_like_auth_error("Connection refused"));
+  EXPECT_FALSE(git::looks_like_network_error("Authentication failed"));
+}
+
+// A local repository "work" whose "origin" is a bare repository.
+class RemoteProbe : public testing_support::GitSandbox {
+ protected:
+  void SetUp() override {
+    GitSandbox::SetUp();
+    remote_ = make_bare();
+    work_ = make_repo("work");
+    git(work_, {"remote", "add", "origin", remote_.string()});
+    commit_file(work_, "a.txt", "a\n");
+    commit_file(work_, "b.txt", "b\n");
+  }
+
+  // Pushes `branch` through the runner and classifies the refusal.
+  CommandResult push_refused(const std::string& branch) {
+    std::vector<std::string> args{"push", "origin", branch};
+    auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+    EXPECT_TRUE(pushed.has_value());
+    EXPECT_FALSE(pushed->success) << "the push was expected to be refused";
+    return from_remote_failure(work_.string(), git::commands::display_command(args), pushed->stderr_text,
+                               "origin/" + branch);
+  }
+
+  // Someone else pushes a commit to "main" on the remote.
+  void teammate_pushes() {
+    fs::path mate = root() / "mate";
+    ASSERT_EQ(testing_support::run_program({"git", "clone", "-q", remote_.string(), mate.string()}).status, 0);
+    commit_file(mate, "t.txt", "from a teammate\n");
+    git(mate, {"push", "-q", "origin", "main"});
+  }
+
+  fs::path remote_, work_;
+};
+
+TEST_F(RemoteProbe, PushAfterMovingBackIsRewound) {
+  git(work_, {"push", "-q", "origin", "main"});
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  commit_file(work_, "c.txt", "c\n");
+  CommandResult r = push_refused("main");
+  EXPECT_TRUE(r.non_fast_forward);
+  EXPECT_EQ(ipc::to_wire(r),
+            R"({"success":false,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":true,)"
+            R"("raw_stderr":null,"data":{"remote":"origin/main","rewound":true},"command":"git push origin main"})");
+}
+
+TEST_F(RemoteProbe, BranchNameWithSlashIsProbedWhole) {
+  git(work_, {"switch", "-q", "-c", "feature/x"});
+  commit_file(work_, "f.txt", "f\n");
+  git(work_, {"push", "-q", "origin", "feature/x"});
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  CommandResult r = push_refused("feature/x");
+  EXPECT_TRUE(r.non_fast_forward);
+  EXPECT_EQ(r.data.dump(), R"({"remote":"origin/feature/x","rewound":true})");
+}
+
+TEST_F(RemoteProbe, PushBehindATeammateIsNotRewound) {
+  git(work_, {"push", "-q", "origin", "main"});
+  teammate_pushes();
+  commit_file(work_, "l.txt", "local\n");
+
+  CommandResult before_fetch = push_refused("main");  // "fetch first"
+  EXPECT_TRUE(before_fetch.non_fast_forward);
+  EXPECT_EQ(before_fetch.data.dump(), R"({"remote":"origin/main","rewound":false})");
+
+  git(work_, {"fetch", "-q", "origin"});
+  CommandResult after_fetch = push_refused("main");  // "non-fast-forward"
+  EXPECT_TRUE(after_fetch.non_fast_forward);
+  EXPECT_EQ(after_fetch.data.dump(), R"({"remote":"origin/main","rewound":false})");
+}
+
+TEST_F(RemoteProbe, StaleLeaseIsAPlainFailureWithGitsText) {
+  git(work_, {"push", "-q", "origin", "main"});
+  teammate_pushes();
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+
+  std::vector<std::string> args{"push", "--force-with-lease=main:" + git(work_, {"rev-parse", "HEAD"}), "origin",
+                                "main"};
+  auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+  ASSERT_TRUE(pushed.has_value());
+  ASSERT_FALSE(pushed->success);
+  ASSERT_NE(pushed->stderr_text.find("stale info"), std::string::npos) << pushed->stderr_text;
+  CommandResult r = from_remote_failure(work_.string(), git::commands::display_command(args), pushed->stderr_text,
+                                        "origin/main");
+  EXPECT_FALSE(r.non_fast_forward);
+  EXPECT_EQ(r.raw_stderr, pushed->stderr_text);
+  EXPECT_EQ(r.data.dump(), "{}");
+}
+
+TEST_F(RemoteProbe, FailedListingIsNotRewound) {
+  git(work_, {"push", "-q", "origin", "main"});
+  EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "origin/main"));
+  EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "origin/no-such-branch"));
+  EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "nowhere/main"));
+  EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "origin"));
+}
+
+TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {
+  git(work_, {"remote", "add", "--", "-dash", remote_.string()});
+  git(work_, {"push", "-q", "--", "-dash", "main"});
+  EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "-dash/main"));
+}
+
+// A port on this machine that nothing listens on.
+int closed_port() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+TEST_F(RemoteProbe, RefusedConnectionIsANetworkFailure) {
+  git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(closed_port()) + "/r.git"});
+  std::vector<std::string> args{"push", "origin", "main"};
+  auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+  ASSERT_TRUE(pushed.has_value());
+  ASSERT_FALSE(pushed->success);
+  CommandResult r = from_remote_failure(work_.string(), git::commands::display_command(args), pushed->stderr_text,
+                                        "origin");
+  EXPECT_TRUE(r.network_error) << pushed->stderr_text;
+  EXPECT_EQ(r.data.dump(), R"({"remote":"origin"})");
+  EXPECT_FALSE(r.raw_stderr.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The git runner: arguments, environment, standard streams, time-out and the
+// process group, with a `git` of the test's own first on PATH; then real git.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "git/runner.h"
+#include "support/git_sandbox.h"
+#include "support/scoped_env.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScopedEnv;
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// Running and not a zombie waiting for its new parent to reap it.
+bool process_running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] != 'Z';
+}
+
+// SIGKILL takes effect asynchronously; give a killed process a moment to go.
+bool gone_soon(pid_t pid) {
+  for (int i = 0; i < 100 && process_running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return !process_running(pid);
+}
+
+class FakeGitRun : public testing_support::GitSandbox {
+ protected:
+  void SetUp() override {
+    GitSandbox::SetUp();
+    fs::create_directories(folder());
+  }
+  void TearDown() override {
+    if (auto pid = grandchild(); pid > 0) kill(pid, SIGKILL);
+    GitSandbox::TearDown();
+  }
+
+  void use_fake_git(const std::string& script) { testing_support::install_fake_git(env_, root() / "bin", script); }
+  // The "repository" a fake git is pointed at; its scripts find it as "$2".
+  fs::path folder() const { return root() / "work"; }
+  pid_t grandchild() {
+    std::ifstream in(folder() / "grandchild.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+
+  ScopedEnv env_;
+};
+
+struct RunnerCase {
+  const char* name;
+  const char* script;
+  std::optional<std::string> input;
+  std::uint64_t timeout_secs;
+  std::string out;
+  std::string err;
+  bool success;
+  enum { kNoGrandchild, kGrandchildKilled, kGrandchildLeftRunning } grandchild = kNoGrandchild;
+};
+
+void PrintTo(const RunnerCase& c, std::ostream* os) { *os << c.name; }
+
+class RunnerCases : public FakeGitRun, public ::testing::WithParamInterface<RunnerCase> {};
+
+TEST_P(RunnerCases, AnswersWhatGitDid) {
+  const RunnerCase& c = GetParam();
+  use_fake_git(c.script);
+  auto result = git::run_git_full(folder().string(), {"status"}, c.input, c.timeout_secs);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_EQ(result->stdout_text, c.out);
+  EXPECT_EQ(result->stderr_text, c.err);
+  EXPECT_EQ(result->success, c.success);
+  if (c.grandchild == RunnerCase::kGrandchildKilled) {
+    ASSERT_GT(grandchild(), 0);
+    EXPECT_TRUE(gone_soon(grandchild())) << "a process of git's group outlived the time-out";
+  }
+  if (c.grandchild == RunnerCase::kGrandchildLeftRunning) {
+    // The call came back while the background job still held standard error.
+    ASSERT_GT(grandchild(), 0);
+    EXPECT_TRUE(process_running(grandchild()));
+  }
+}
+
+// The input probe names the kind of git's standard input, then echoes it.
+constexpr const char* kInputProbe =
+    "kind=$(readlink /proc/self/fd/0); case $kind in pipe:*) kind=pipe;; esac; echo \"$kind\"; cat";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerCases,
+    ::testing::Values(
+        RunnerCase{"exit_status_3", "echo out; echo err >&2; exit 3", std::nullopt, 20, "out\n", "err\n", false},
+        RunnerCase{"ended_by_signal", "echo partial; kill -9 $$", std::nullopt, 20, "partial\n", "", false},
+        RunnerCase{"invalid_utf8_byte", "printf 'a\\377b'; printf '\\377' >&2", std::nullopt, 20,
+                   "a" + kReplacement + "b", kReplacement, true},
+        RunnerCase{"no_input_is_null_device", kInputProbe, std::nullopt, 20, "/dev/null\n", "", true},
+        RunnerCase{"empty_input_is_a_pipe_at_end", kInputProbe, std::string(), 20, "pipe\n", "", true},
+        RunnerCase{"input_bytes_reach_git", kInputProbe, std::string("diff --git a/x b/x\n\0z", 21), 20,
+                   std::string("pipe\ndiff --git a/x b/x\n\0z", 26), "", true},
+        RunnerCase{"large_output_whole", "head -c 3000000 /dev/zero | tr '\\0' x; echo; echo done >&2",
+                   std::nullopt, 20, std::string(3000000, 'x') + "\n", "done\n", true},
+        // Git stops reading and closes its input while 8 MiB are still being written.
+        RunnerCase{"git_closes_input_early", "head -c 65536 >/dev/null; exec 0<&-; sleep 0.3; echo read some",
+                   std::string(8 << 20, 'p'), 20, "read some\n", "", true},
+        RunnerCase{"hang_past_time_out",
+                   "sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; echo working >&2; sleep 60",
+                   std::nullopt, 1, "", git::kTimeoutText, false, RunnerCase::kGrandchildKilled},
+        RunnerCase{"hook_job_holds_stderr_after_git_exits",
+                   "sleep 60 >/dev/null & echo $! > \"$2/grandchild.pid\"; echo committed", std::nullopt, 20,
+                   "committed\n", "", true, RunnerCase::kGrandchildLeftRunning}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FakeGitRun, PassesEachArgumentUnchangedAfterTheRepositoryPath) {
+  use_fake_git("for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
+  std::vector<std::string> args{"-c", "core.editor=true", "commit", "-m", "two words $(touch pwned) *", "", "--",
+                                "-rf"};
+  auto result = git::run_git_full(folder().string(), args, std::nullopt, 20);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  std::string expected = "[-C]\n[" + folder().string() + "]\n";
+  for (const auto& a : args) expected += "[" + a + "]\n";
+  EXPECT_EQ(result->stdout_text, expected);
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists(folder() / "pwned"));
+}
+
+std::map<std::string, std::string> parse_env(const std::string& nul_separated) {
+  std::map<std::string, std::string> vars;
+  std::size_t start = 0;
+  while (start < nul_separated.size()) {
+    std::size_t end = nul_separated.find('\0', start);
+    if (end == std::string::npos) end = nul_separated.size();
+    std::string entry = nul_separated.substr(start, end - start);
+    std::size_t eq = entry.find('=');
+    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    start = end + 1;
+  }
+  return vars;
+}
+
+TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
+  use_fake_git("exec env -0");
+  env_.set("GIT_TERMINAL_PROMPT", "1");
+  env_.set("GIT_SSH_COMMAND", "ssh -i /somewhere/key");
+  env_.set("LC_ALL", "de_DE.UTF-8");
+  env_.set("LANGUAGE", "de");
+  env_.set("LANG", "de_DE.UTF-8");
+  env_.set("VOSTREL_KEPT", "two words = kept");
+  for (const char* name : {"GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
+    env_.set(name, "1");
+
+  auto result = git::run_git_full(folder().string(), {"status"}, std::nullopt, 20);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  auto child = parse_env(result->stdout_text);
+  EXPECT_EQ(child["GIT_TERMINAL_PROMPT"], "0");
+  EXPECT_EQ(child["GIT_SSH_COMMAND"], "ssh -o BatchMode=yes -o ConnectTimeout=10");
+  EXPECT_EQ(child["LC_ALL"], "C.UTF-8");
+  EXPECT_FALSE(child.contains("LANGUAGE"));
+  for (const char* name : {"GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
+    EXPECT_FALSE(child.contains(name)) << name;
+
+  auto ours = parse_env([] {
+    std::string all;
+    for (char** e = environ; *e; ++e) (all += *e) += '\0';
+    return all;
+  }());
+  for (const auto& [name, value] : ours) {
+    if (name == "GIT_TERMINAL_PROMPT" || name == "GIT_SSH_COMMAND" || name == "LC_ALL" || name == "LANGUAGE") continue;
+    if (name.starts_with("GIT_") && name.ends_with("_PATHSPECS")) continue;
+    if (name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_") continue;  // the script's shell may touch these
+    EXPECT_EQ(child[name], value) << name;
+  }
+  EXPECT_EQ(child["VOSTREL_KEPT"], "two words = kept");
+  EXPECT_EQ(child["LANG"], "de_DE.UTF-8");
+}
+
+TEST_F(FakeGitRun, GitMissingFromPathIsAnErrorText) {
+  fs::create_directories(root() / "empty-bin");
+  env_.set("PATH", (root() / "empty-bin").string());
+  auto result = git::run_git_full(folder().string(), {"status"}, std::nullopt, 20);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_TRUE(result.error().starts_with("failed to run git: ")) << result.error();
+}
+
+TEST_F(FakeGitRun, EmptyRepositoryPathNeverRunsGit) {
+  use_fake_git("touch \"$VOSTREL_RAN\"");
+  env_.set("VOSTREL_RAN", (root() / "ran").string());
+  auto result = git::run_git_full("", {"status"}, std::nullopt, 20);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->success);
+  EXPECT_EQ(result->stdout_text, "");
+  EXPECT_EQ(result->stderr_text, "that folder isn't a git repository.");
+  EXPECT_FALSE(fs::exists(root() / "ran"));
+}
+
+// A child started by one call holds no pipe of another call that is running
+// at the same time: only its own output and error pipes.
+TEST_F(FakeGitRun, ConcurrentRunsKeepTheirPipesApart) {
+  use_fake_git(
+      "if [ \"$3\" = slow ]; then touch \"$2/slow-started\"; while [ ! -e \"$2/release\" ]; do sleep 0.05; done; "
+      "exit 0; fi\n"
+      "ls -l /proc/$$/fd > \"$2/fds\"; grep -c 'pipe:' \"$2/fds\"");
+  std::thread slow([&] {
+    auto r = git::run_git_full(folder().string(), {"slow"}, std::string(200000, 'i'), 20);
+    EXPECT_TRUE(r.has_value() && r->success);
+  });
+  for (int i = 0; i < 400 && !fs::exists(folder() / "slow-started"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  auto fast = git::run_git_full(folder().string(), {"fast"}, std::nullopt, 20);
+  write_file(folder() / "release", "");
+  slow.join();
+  ASSERT_TRUE(fast.has_value()) << fast.error();
+  EXPECT_EQ(fast->stdout_text, "2\n") << read_file(folder() / "fds");
+}
+
+TEST(DecodeUtf8Lossy, ReplacesEachBrokenSequence) {
+  struct Case {
+    std::string bytes, text;
+  };
+  const std::string r = kReplacement;
+  for (const auto& c : std::vector<Case>{
+           {"plain", "plain"},
+           {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+           {"a\xFF" "b", "a" + r + "b"},
+           {"\xC3", r},                          // cut short at the end
+           {"\xE2\x82" "x", r + "x"},            // a valid prefix becomes one replacement
+           {"\xC0\xAF", r + r},                  // overlong
+           {"\xED\xA0\x80", r + r + r},          // surrogate
+           {"\xF4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
+           {"\x80", r},
+       })
+    EXPECT_EQ(git::decode_utf8_lossy(c.bytes), c.text);
+}
+
+// Real git from here on.
+class RealGitRun : public testing_support::GitSandbox {
+ protected:
+  ScopedEnv env_;
+};
+
+TEST_F(RealGitRun, OutputOfASuccessfulRun) {
+  fs::path repo = make_repo();
+  std::string head = commit_file(repo, "a.txt", "a\n");
+  auto result = git::run_git_full(repo.string(), {"rev-parse", "HEAD"}, std::nullopt, git::kLocalTimeoutSecs);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_TRUE(result->success);
+  EXPECT_EQ(result->stdout_text, head + "\n");
+  EXPECT_EQ(result->stderr_text, "");
+}
+
+TEST_F(RealGitRun, ExitStatusOneIsAFailedRunNotAnError) {
+  fs::path repo = make_repo();
+  auto result = git::run_git_full(repo.string(), {"config", "--get", "no.such-key"}, std::nullopt,
+                                  git::kLocalTimeoutSecs);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_FALSE(result->success);
+  EXPECT_EQ(result->stdout_text, "");
+}
+
+TEST_F(RealGitRun, PatchOnStandardInputIsApplied) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "one\n");
+  std::string patch =
+      "diff --git a/a.txt b/a.txt\n--- a/a.txt\n+++ b/a.txt\n@@ -1 +1 @@\n-one\n+two\n";
+  auto result = git::run_git_full(repo.string(), {"apply", "--cached"}, patch, git::kLocalTimeoutSecs);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_TRUE(result->success) << result->stderr_text;
+  EXPECT_EQ(git(repo, {"diff", "--cached", "--name-only"}), "a.txt");
+}
+
+TEST_F(RealGitRun, MessagesStayEnglishUnderATranslatedLocale) {
+  fs::path plain = root() / "plain";
+  fs::create_directories(plain);
+  env_.set("LANG", "de_DE.UTF-8");
+  env_.set("LC_ALL", "de_DE.UTF-8");
+  env_.set("LANGUAGE", "de");
+  env_.set("GIT_CEILING_DIRECTORIES", root().string());
+
+  // Git run directly in this locale must speak German, or the check means nothing.
+  auto direct = testing_support::run_program({"git", "-C", plain.string(), "status"});
+  if (direct.err.find("not a git repository") != std::string::npos)
+    GTEST_SKIP() << "git does not translate here (needs the de_DE.UTF-8 locale from scripts/setup and git's "
+                    "German catalogue); got: "
+                 << direct.err;
+
+  auto result = git::run_git_full(plain.string(), {"status"}, std::nullopt, git::kLocalTimeoutSecs);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_FALSE(result->success);
+  EXPECT_NE(result->stderr_text.find("not a git repository"), std::string::npos) << result->stderr_text;
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Stash commands against real repositories: what is set aside, the facts
+// reported, the list and its parsing, and apply, pop and drop of one entry.
+
+#include <gtest/gtest.h>
+
+#include "git/commands/stash.h"
+#include "ipc/answer.h"
+#include "support/git_sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using git::commands::CommandResult;
+using git::commands::StashInfo;
+using testing_support::GitSandbox;
+
+class Stash : public GitSandbox {
+ protected:
+  // Committed a.txt, b.txt, c.txt.
+  fs::path repo_with_three_files() {
+    fs::path repo = make_repo();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) commit_file(repo, name, std::string(name) + "\n");
+    return repo;
+  }
+
+  CommandResult stash(const fs::path& repo, std::optional<std::string> message,
+                      std::optional<std::vector<std::string>> paths) {
+    auto result = git::commands::stash_sync(repo.string(), std::move(message), std::move(paths));
+    EXPECT_TRUE(result) << result.error();
+    return result ? *result : CommandResult{};
+  }
+
+  std::vector<StashInfo> list(const fs::path& repo) {
+    auto entries = git::commands::list_stashes_sync(repo.string());
+    EXPECT_TRUE(entries) << entries.error();
+    return entries ? *entries : std::vector<StashInfo>{};
+  }
+
+  std::string porcelain(const fs::path& repo) { return git(repo, {"status", "--porcelain=v1"}); }
+};
+
+TEST_F(Stash, EverythingSetsTrackedChangesAsideAndLeavesUntrackedFiles) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  write_file(repo / "b.txt", "b changed\n");
+  write_file(repo / "new.txt", "n\n");
+  CommandResult result = stash(repo, std::nullopt, std::nullopt);
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.raw_stderr, std::nullopt);
+  EXPECT_EQ(result.command, "git stash push");
+  EXPECT_EQ(result.data, (nlohmann::json{{"after", "working directory clean"}, {"before", "3 changed files"}, {"files", 2}}));
+  EXPECT_EQ(porcelain(repo), "?? new.txt");
+  EXPECT_EQ(ipc::to_wire(result),
+            R"({"success":true,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":false,)"
+            R"("raw_stderr":null,"data":{"after":"working directory clean","before":"3 changed files","files":2},)"
+            R"("command":"git stash push"})");
+}
+
+TEST_F(Stash, OnlyUntrackedChangesStashNothingAndCountNoFiles) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "new.txt", "n\n");
+  CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{});
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.command, "git stash push");
+  EXPECT_EQ(result.data, (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 0}}));
+  EXPECT_TRUE(list(repo).empty());
+}
+
+TEST_F(Stash, ChosenFilesWithoutChangesMakeNoEntryAndCountNoFiles) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  ASSERT_TRUE(stash(repo, "older", std::nullopt).success);
+  CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{"b.txt"});
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.data["files"], 0);  // nothing to undo: an undo would pop "older"
+  EXPECT_EQ(list(repo).size(), 1u);
+}
+
+TEST_F(Stash, ALabelIsTrimmedAndBlankOnesAreLeftOut) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  EXPECT_EQ(stash(repo, "   ", std::nullopt).command, "git stash push");
+  write_file(repo / "a.txt", "a changed again\n");
+  EXPECT_EQ(stash(repo, "  half done  ", std::nullopt).command, "git stash push -m \"half done\"");
+  std::vector<StashInfo> entries = list(repo);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].stash_ref, "stash@{0}");
+  EXPECT_EQ(entries[0].message, "On main: half done");
+  EXPECT_EQ(entries[0].branch, "main");
+  EXPECT_EQ(entries[1].stash_ref, "stash@{1}");
+  EXPECT_TRUE(entries[1].message.starts_with("WIP on main: ")) << entries[1].message;
+  EXPECT_EQ(entries[1].branch, "main");
+  EXPECT_FALSE(entries[1].date.empty());
+}
+
+TEST_F(Stash, ChosenFilesIncludeUntrackedOnesAndTheRestStays) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  write_file(repo / "b.txt", "b changed\n");
+  write_file(repo / "c.txt", "c changed\n");
+  write_file(repo / "new.txt", "n\n");
+  write_file(repo / "other.txt", "o\n");
+  CommandResult result = stash(repo, "pick", std::vector<std::string>{"a.txt", "new.txt"});
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.command,
+            "git stash push -m pick --include-untracked -- \":(literal,top)a.txt\" \":(literal,top)new.txt\"");
+  EXPECT_EQ(result.data, (nlohmann::json{{"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}}));
+  EXPECT_EQ(porcelain(repo), " M b.txt\n M c.txt\n?? other.txt");
+  git(repo, {"stash", "pop", "-q"});
+  EXPECT_EQ(read_file(repo / "new.txt"), "n\n");
+  EXPECT_EQ(read_file(repo / "a.txt"), "a changed\n");
+}
+
+TEST_F(Stash, CountsSayFileInTheSingular) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  write_file(repo / "b.txt", "b changed\n");
+  EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"a.txt"}).data["after"], "1 file still changed");
+  // b.txt is all that is left; choosing it twice counts more than is changed.
+  EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"b.txt", "b.txt"}).data,
+            (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 2}}));
+}
+
+// Chosen paths are single names from the top of the tree, as status gives them.
+TEST_F(Stash, ChosenPathsAreLiteralAndCountFromTheTop) {
+  fs::path repo = repo_with_three_files();
+  commit_file(repo, "sub/s.txt", "s\n");
+  write_file(repo / "a.txt", "a changed\n");
+  write_file(repo / "b.txt", "b changed\n");
+  write_file(repo / "[ab].txt", "pattern-like name\n");
+  write_file(repo / "sub/s.txt", "s changed\n");
+  CommandResult result = stash(repo / "sub", std::nullopt, std::vector<std::string>{"[ab].txt", "sub/s.txt"});
+  ASSERT_TRUE(result.success) << result.raw_stderr.value_or("");
+  EXPECT_EQ(porcelain(repo), " M a.txt\n M b.txt");
+}
+
+TEST_F(Stash, AChosenPathNamingTheWholeTreeIsRefused) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{""});
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.raw_stderr, "no file path was given.");
+  EXPECT_EQ(porcelain(repo), " M a.txt");
+}
+
+TEST_F(Stash, AFailedStashReportsGitsText) {
+  fs::path repo = make_repo();
+  write_file(repo / "a.txt", "a\n");
+  git(repo, {"add", "a.txt"});
+  CommandResult result = stash(repo, std::nullopt, std::nullopt);
+  EXPECT_FALSE(result.success);
+  ASSERT_TRUE(result.raw_stderr);
+  EXPECT_NE(result.raw_stderr->find("initial commit"), std::string::npos) << *result.raw_stderr;
+  EXPECT_EQ(result.data, nlohmann::json::object());
+  EXPECT_EQ(result.command, "git stash push");
+  EXPECT_EQ(porcelain(repo), "A  a.txt");
+}
+
+TEST_F(Stash, ApplyKeepsTheEntryAndDropRemovesIt) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  stash(repo, "keep", std::nullopt);
+  auto applied = git::commands::apply_stash_sync(repo.string(), "stash@{0}");
+  ASSERT_TRUE(applied);
+  EXPECT_TRUE(applied->success);
+  EXPECT_EQ(applied->command, "git stash apply -- stash@{0}");
+  EXPECT_EQ(applied->data, (nlohmann::json{{"stashRef", "stash@{0}"}}));
+  EXPECT_EQ(read_file(repo / "a.txt"), "a changed\n");
+  EXPECT_EQ(list(repo).size(), 1u);
+
+  auto dropped = git::commands::drop_stash_sync(repo.string(), "stash@{0}");
+  ASSERT_TRUE(dropped);
+  EXPECT_TRUE(dropped->success);
+  EXPECT_EQ(dropped->command, "git stash drop -- stash@{0}");
+  EXPECT_EQ(dropped->data, (nlohmann::json{{"stashRef", "stash@{0}"}}));
+  EXPECT_TRUE(list(repo).empty());
+  EXPECT_EQ(read_file(repo / "a.txt"), "a changed\n");
+}
+
+TEST_F(Stash, PopThatConflictsIsAPlainFailureAndKeepsTheEntry) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "stashed line\n");
+  stash(repo, std::nullopt, std::nullopt);
+  commit_file(repo, "a.txt", "committed line\n");
+  auto popped = git::commands::pop_stash_sync(repo.string(), "stash@{0}");
+  ASSERT_TRUE(popped);
+  EXPECT_FALSE(popped->success);
+  EXPECT_FALSE(popped->conflict);
+  ASSERT_TRUE(popped->raw_stderr);
+  EXPECT_NE(popped->raw_stderr->find("CONFLICT (content): Merge conflict in a.txt"), std::string::npos);
+  EXPECT_EQ(popped->data, nlohmann::json::object());
+  EXPECT_EQ(popped->command, "git stash pop -- stash@{0}");
+  EXPECT_EQ(list(repo).size(), 1u);
+}
+
+TEST_F(Stash, PopOfANamedEntryAndOfTheNewest) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  stash(repo, "first", std::nullopt);
+  write_file(repo / "b.txt", "b changed\n");
+  stash(repo, "second", std::nullopt);
+  auto named = git::commands::pop_stash_sync(repo.string(), "stash@{1}");
+  ASSERT_TRUE(named);
+  EXPECT_TRUE(named->success);
+  EXPECT_EQ(porcelain(repo), " M a.txt");
+  git(repo, {"checkout", "--", "a.txt"});
+
+  auto newest = git::commands::stash_pop_sync(repo.string());
+  ASSERT_TRUE(newest);
+  EXPECT_TRUE(newest->success);
+  EXPECT_EQ(newest->command, "git stash pop");
+  EXPECT_EQ(newest->data, nlohmann::json::object());
+  EXPECT_EQ(porcelain(repo), " M b.txt");
+
+  auto empty = git::commands::stash_pop_sync(repo.string());
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->success);
+  EXPECT_TRUE(empty->raw_stderr);
+}
+
+// An entry name that looks like an option is only ever an entry name.
+TEST_F(Stash, AnEntryNameIsNeverReadAsAnOption) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  git(repo, {"add", "a.txt"});
+  stash(repo, std::nullopt, std::nullopt);
+  auto applied = git::commands::apply_stash_sync(repo.string(), "--index");
+  ASSERT_TRUE(applied);
+  EXPECT_FALSE(applied->success);
+  EXPECT_EQ(porcelain(repo), "");
+  EXPECT_EQ(list(repo).size(), 1u);
+}
+
+TEST_F(Stash, ListingAPlainFolderIsRejected) {
+  fs::create_directories(root() / "plain");
+  auto entries = git::commands::list_stashes_sync((root() / "plain").string());
+  ASSERT_FALSE(entries);
+  EXPECT_NE(entries.error().find("not a git repository"), std::string::npos) << entries.error();
+}
+
+struct LineCase {
+  const char* name;
+  const char* line;
+  bool parsed;
+  const char* branch;  // nullptr: none
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class StashLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StashLines, BranchComesFromTheSubject) {
+  auto entry = git::commands::parse_stash_line(GetParam().line);
+  ASSERT_EQ(entry.has_value(), GetParam().parsed);
+  if (!entry) return;
+  EXPECT_EQ(entry->branch, GetParam().branch ? std::optional<std::string>(GetParam().branch) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StashLines,
+    ::testing::Values(LineCase{"wip", "stash@{0}\x1fWIP on main: 1a2b3c4 message\x1f" "2 hours ago", true, "main"},
+                      LineCase{"labelled_with_slash", "stash@{1}\x1fOn feature/login: half done\x1f" "3 days ago", true,
+                               "feature/login"},
+                      LineCase{"no_colon", "stash@{2}\x1fOn  topic \x1fnow", true, "topic"},
+                      LineCase{"other_subject", "stash@{3}\x1f" "autostash\x1fnow", true, nullptr},
+                      LineCase{"empty_branch", "stash@{4}\x1fOn : x\x1fnow", true, nullptr},
+                      LineCase{"two_fields", "stash@{5}\x1fOn main: x", false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StashLineFields, CopiedUnchangedAndTheDateKeepsFurtherSeparators) {
+  auto entry = git::commands::parse_stash_line("stash@{0}\x1f  On main: x  \x1f" "1 day\x1f" "ago");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->stash_ref, "stash@{0}");
+  EXPECT_EQ(entry->message, "  On main: x  ");
+  EXPECT_EQ(entry->branch, std::nullopt);
+  EXPECT_EQ(entry->date, "1 day\x1f" "ago");
+}
+
+TEST(StashWire, KeysInDeclaredOrderWithNullBranch) {
+  EXPECT_EQ(ipc::to_wire(std::vector<StashInfo>{{"stash@{0}", "On main: x", "main", "now"},
+                                                {"stash@{1}", "autostash", std::nullopt, "1 day ago"}}),
+            R"([{"stash_ref":"stash@{0}","message":"On main: x","branch":"main","date":"now"},)"
+            R"({"stash_ref":"stash@{1}","message":"autostash","branch":null,"date":"1 day ago"}])");
+}
+
+}  // namespace
