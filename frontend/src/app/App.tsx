@@ -1,5 +1,6 @@
 import { AnimatePresence } from "framer-motion";
 import { useEffect, useState } from "react";
+import { ActionDetailsPanel, type ActionDetails } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { Header } from "./Header";
@@ -21,7 +22,7 @@ export default function App() {
   const [tourStep, setTourStep] = useState<number | null>(null);
   // updater: const updater = useUpdater(); its silent check starts with the git check.
   const startup = useStartup();
-  const ops = useOperationState<unknown>(); // lastAction becomes ActionDetails with the explanations
+  const ops = useOperationState<ActionDetails>();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
@@ -91,8 +92,13 @@ export default function App() {
         // sidebar: <CommandSidebar …/>
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={<TabContent activeTab={activeTab} />}
-        // explanationPanel, only while startup.learningMode:
-        //   <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={…} />
+        explanationPanel={
+          startup.learningMode ? (
+            // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
+            // once the merge and rebase flow lands
+            <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
+          ) : undefined
+        }
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
       />
       <AnimatePresence>
