@@ -6,7 +6,10 @@ import { after, before, describe, it } from "node:test";
 import { launch, makeHome } from "../lib/app.mjs";
 import { makeRepo, missingRepositoryCommands, openRepoByPath } from "../lib/repoScreen.mjs";
 
-const panelShown = `return !!document.querySelector('aside[aria-label="what happened"]') === arguments[0]`;
+const panel = `document.querySelector('aside[aria-label="what happened"]')`;
+const panelShown = `return !!${panel} === arguments[0]`;
+// Before any operation the panel invites the user to run one.
+const invitationShown = `return !!${panel}?.textContent.includes("run a command to see exactly what it did")`;
 
 describe("what happened panel", () => {
   let user, app;
@@ -27,7 +30,7 @@ describe("what happened panel", () => {
     }
     await openRepoByPath(app.session, makeRepo(user.root));
     assert.ok(await app.session.waitFor(panelShown, 10000, [true]));
-    assert.match(await app.session.text('aside[aria-label="what happened"]'), /run a command to see exactly what it did/);
+    assert.ok(await app.session.waitFor(invitationShown));
     await app.session.click('[data-tour="learning-mode"]');
     assert.ok(await app.session.waitFor(panelShown, 10000, [false]));
     await app.session.click('[data-tour="learning-mode"]');
