@@ -1,17 +1,9 @@
+import { successResult } from "../bridge/testRecords";
 import type { CommandResult, JsonObject } from "../bridge/types";
 import type { OperationDiagramInput } from "./diagramModel";
 
 // Shared inputs of the tests of this folder.
-const base: CommandResult = {
-  success: true,
-  authError: false,
-  networkError: false,
-  conflict: false,
-  nonFastForward: false,
-  rawStderr: null,
-  data: {},
-  command: "git status",
-};
+const base: CommandResult = { ...successResult, data: {}, command: "git status" };
 
 export const succeeded = (data: JsonObject = {}, command = base.command): CommandResult => ({ ...base, data, command });
 
