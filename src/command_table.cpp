@@ -6,6 +6,7 @@
 #include "git/commands/branches.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
+#include "git/log.h"
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
@@ -17,6 +18,7 @@ using ipc::Args;
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
+    {"commit_graph", [](const Args& a) { return ipc::call(git::log::commit_graph_sync, a, ipc::String{"repoPath"}, ipc::Unsigned{"limit"}); }},
     {"status", [](const Args& a) { return ipc::call(git::commands::status_sync, a, ipc::String{"repoPath"}); }},
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},

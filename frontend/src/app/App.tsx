@@ -1,8 +1,9 @@
 import { AnimatePresence } from "framer-motion";
-import { useEffect, useState } from "react";
+import { type ReactNode, useEffect, useState } from "react";
 import { ActionDetailsPanel, type ActionDetails } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
+import { CommitGraphView } from "../graph";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { GitMissingScreen, OpenRepoScreen } from "./screenPlaceholders";
@@ -91,7 +92,21 @@ export default function App() {
         }
         // sidebar: <CommandSidebar …/>
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
-        tabContent={<TabContent activeTab={activeTab} />}
+        tabContent={
+          <TabContent
+            activeTab={activeTab}
+            graph={
+              <CommitGraphView
+                graph={repository.graph}
+                pulseHash={ops.pulseHash}
+                hasMore={repository.graph.hasMore}
+                loadingMore={repository.loadingMore}
+                onLoadMore={repository.loadMoreCommits}
+                // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
+              />
+            }
+          />
+        }
         explanationPanel={
           startup.learningMode ? (
             // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
@@ -111,7 +126,7 @@ export default function App() {
 }
 
 // The tab area's content; each tab's panel is placed here as it lands.
-function TabContent({ activeTab }: { activeTab: MainTabKey }) {
+function TabContent({ activeTab, graph }: { activeTab: MainTabKey; graph: ReactNode }) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -122,8 +137,12 @@ function TabContent({ activeTab }: { activeTab: MainTabKey }) {
     case "stash":
       return null; // StashPanel
     default:
-      // CommitGraphView: graph (the tour's sample history while touring an
-      // empty repository), pulseHash, hasMore, loadingMore, onLoadMore
-      return <div data-tour="graph" style={{ padding: 20 }} />;
+      // While touring an empty repository the tour's sample history takes the
+      // graph's place, without the commit menu.
+      return (
+        <div data-tour="graph" style={{ padding: 20 }}>
+          {graph}
+        </div>
+      );
   }
 }

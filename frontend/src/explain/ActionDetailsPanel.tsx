@@ -1,5 +1,6 @@
 import { AnimatePresence, MotionConfig, motion } from "framer-motion";
 import type { CSSProperties } from "react";
+import { usePrefersReducedMotion } from "../graph";
 import type { ActionDetails } from "./actionDetails";
 import { DetailsSection } from "./DetailsSection";
 import { monospace } from "./DiagramNode";
@@ -20,8 +21,10 @@ const fadeIn = { initial: { opacity: 0 }, animate: { opacity: 1 } };
 // The right-hand "what happened" column: the running operation, the last one explained,
 // or an invitation before the first.
 export function ActionDetailsPanel({ details, running, runningLabel }: ActionDetailsPanelProps) {
+  // with reduced motion the slides and springs jump to their end; fades stay
+  const reducedMotion = usePrefersReducedMotion();
   return (
-    <MotionConfig reducedMotion="user">
+    <MotionConfig reducedMotion={reducedMotion ? "always" : "never"}>
       <aside
         aria-label="what happened"
         style={{

@@ -1,5 +1,6 @@
-import { motion, useReducedMotion } from "framer-motion";
+import { motion } from "framer-motion";
 import type { ReactNode } from "react";
+import { usePrefersReducedMotion } from "../graph";
 import { DiagramNode } from "./DiagramNode";
 import {
   DIAGRAM_HEIGHT,
@@ -29,7 +30,7 @@ export interface FlowDiagramProps {
 
 // Two nodes with dots travelling from one to the other, one dot per moved item (up to five).
 export function FlowDiagram({ left, right, direction, count }: FlowDiagramProps) {
-  const reduceMotion = useReducedMotion() ?? false;
+  const reduceMotion = usePrefersReducedMotion();
   const dots = flowDots(count, direction);
   const dotColor = direction === "leftToRight" ? left.color : right.color;
   return (

@@ -1,0 +1,240 @@
+import { AnimatePresence, motion } from "framer-motion";
+import type { GraphCommit } from "../bridge/types";
+import type { CommitActionKind } from "./commitActions";
+import {
+  GRAPH_DOT_RADIUS,
+  GRAPH_MERGE_DOT_SIZE,
+  GRAPH_ROW_HEIGHT,
+  GRAPH_ROW_MAX_REFS,
+  GRAPH_ROW_Y0,
+  laneColor,
+  laneX,
+} from "./geometry";
+import { OverflowChip } from "./GraphHeader";
+import { parseRefLabel, splitOverflow } from "./refs";
+import { RowMenu } from "./RowMenu";
+
+export interface CommitRowProps {
+  commit: GraphCommit;
+  width: number;
+  textX: number;
+  textWidth: number;
+  isHead: boolean;
+  focused: boolean;
+  inLineage: boolean;
+  hovered: boolean;
+  menuAllowed: boolean;
+  menuOpen: boolean;
+  fresh: boolean; // new in this graph: fades in
+  reducedMotion: boolean;
+  onEnter: (hash: string) => void;
+  onLeave: (hash: string) => void;
+  onToggleMenu: (hash: string) => void;
+  onPick: (kind: CommitActionKind, commit: GraphCommit) => void;
+}
+
+const HALO_RADIUS = GRAPH_DOT_RADIUS + 5;
+
+function HeadHalo({ color, reducedMotion }: { color: string; reducedMotion: boolean }) {
+  return (
+    <motion.div
+      data-testid="head-halo"
+      data-still={reducedMotion ? "true" : "false"}
+      style={{
+        position: "absolute",
+        left: -HALO_RADIUS,
+        top: -HALO_RADIUS,
+        width: HALO_RADIUS * 2,
+        height: HALO_RADIUS * 2,
+        boxSizing: "border-box",
+        borderRadius: "50%",
+        border: `2px solid ${color}`,
+        pointerEvents: "none",
+      }}
+      initial={false}
+      animate={reducedMotion ? { scale: 1, opacity: 0.6 } : { scale: [1, 1.6], opacity: [0.55, 0] }}
+      transition={reducedMotion ? { duration: 0 } : { duration: 2.2, repeat: Infinity, ease: "easeInOut" }}
+    />
+  );
+}
+
+function CommitDot({ commit, color, inLineage }: { commit: GraphCommit; color: string; inLineage: boolean }) {
+  const merge = commit.parents.length > 1;
+  const size = merge ? GRAPH_MERGE_DOT_SIZE : GRAPH_DOT_RADIUS * 2;
+  const look = commit.onRemote
+    ? {
+        background: `radial-gradient(circle at 32% 30%, color-mix(in srgb, ${color} 45%, white), ${color})`,
+        border: "2px solid var(--surface-0)",
+        boxShadow: `0 0 10px color-mix(in srgb, ${color} 55%, transparent)`,
+        outline: merge ? `2px solid ${color}` : undefined,
+      }
+    : { background: "var(--surface-0)", border: `2px dashed ${color}` };
+  return (
+    <motion.div
+      data-testid="commit-dot"
+      title={commit.onRemote ? commit.hash : `${commit.hash} (not pushed yet)`}
+      style={{
+        position: "absolute",
+        left: -size / 2,
+        top: -size / 2,
+        width: size,
+        height: size,
+        boxSizing: "border-box",
+        borderRadius: merge ? 4 : "50%",
+        rotate: merge ? 45 : 0,
+        ...look,
+      }}
+      initial={false}
+      animate={{ opacity: inLineage ? 1 : 0.28, scale: inLineage ? 1 : 0.88 }}
+      transition={{ duration: 0.15 }}
+    />
+  );
+}
+
+function RefBadges({ refs, color }: { refs: string[]; color: string }) {
+  const { shown, hidden } = splitOverflow(refs, GRAPH_ROW_MAX_REFS);
+  return (
+    <>
+      {shown.map((ref) => {
+        const { label, head } = parseRefLabel(ref);
+        return (
+          <motion.span
+            key={ref}
+            layoutId={`ref-${ref}`}
+            transition={{ type: "spring", stiffness: 340, damping: 22 }}
+            style={{
+              flexShrink: 0,
+              padding: "1px 7px",
+              borderRadius: 6,
+              fontSize: 11,
+              fontWeight: 600,
+              color: head ? "white" : color,
+              background: head ? color : `color-mix(in srgb, ${color} 16%, transparent)`,
+            }}
+          >
+            {label}
+          </motion.span>
+        );
+      })}
+      {hidden.length > 0 && (
+        <OverflowChip text={`+${hidden.length}`} title={hidden.map((r) => parseRefLabel(r).label).join(", ")} />
+      )}
+    </>
+  );
+}
+
+function Avatar({ author, color }: { author: string; color: string }) {
+  const initial = author.trim().charAt(0).toUpperCase() || "?";
+  return (
+    <span
+      style={{
+        width: 14,
+        height: 14,
+        borderRadius: "50%",
+        display: "inline-flex",
+        alignItems: "center",
+        justifyContent: "center",
+        fontSize: 8.5,
+        fontWeight: 700,
+        color: "white",
+        background: `color-mix(in srgb, ${color} 75%, var(--text-muted))`,
+        flexShrink: 0,
+      }}
+    >
+      {initial}
+    </span>
+  );
+}
+
+export function CommitRow(props: CommitRowProps) {
+  const { commit, focused, inLineage, hovered, menuAllowed, menuOpen } = props;
+  const color = laneColor(commit.lane);
+  return (
+    <motion.div
+      data-testid="commit-row"
+      data-hash={commit.hash}
+      onMouseEnter={() => props.onEnter(commit.hash)}
+      onMouseLeave={() => props.onLeave(commit.hash)}
+      onClick={menuAllowed ? () => props.onToggleMenu(commit.hash) : undefined}
+      initial={props.fresh ? { opacity: 0, scale: 0.4, y: commit.row * GRAPH_ROW_HEIGHT } : false}
+      animate={{ opacity: 1, scale: 1, y: commit.row * GRAPH_ROW_HEIGHT }}
+      exit={{ opacity: 0, scale: 0.4 }}
+      transition={{ duration: 0.2, y: { type: "spring", stiffness: 400, damping: 32 } }}
+      style={{
+        position: "absolute",
+        left: 0,
+        top: 0,
+        width: props.width,
+        height: GRAPH_ROW_HEIGHT,
+        cursor: menuAllowed ? "pointer" : "default",
+        zIndex: menuOpen ? 40 : 1,
+      }}
+    >
+      <motion.div
+        style={{
+          position: "absolute",
+          inset: 0,
+          borderRadius: 8,
+          background: `color-mix(in srgb, ${color} 10%, transparent)`,
+        }}
+        initial={false}
+        animate={{ opacity: focused ? 1 : 0 }}
+        transition={{ duration: 0.15 }}
+      />
+      <div style={{ position: "absolute", left: laneX(commit.lane), top: GRAPH_ROW_Y0 }}>
+        {props.isHead && <HeadHalo color={color} reducedMotion={props.reducedMotion} />}
+        <CommitDot commit={commit} color={color} inLineage={inLineage} />
+      </div>
+      <div
+        style={{
+          position: "absolute",
+          left: props.textX,
+          top: 6,
+          width: props.textWidth,
+          opacity: inLineage ? 1 : 0.35,
+          transition: "opacity 0.15s",
+        }}
+      >
+        <div style={{ display: "flex", alignItems: "center", gap: 6, minWidth: 0, height: 22 }}>
+          <RefBadges refs={commit.refs} color={color} />
+          <span
+            title={commit.message}
+            style={{
+              overflow: "hidden",
+              textOverflow: "ellipsis",
+              whiteSpace: "nowrap",
+              fontSize: 13.5,
+              color: "var(--text-primary)",
+              minWidth: 0,
+            }}
+          >
+            {commit.message}
+          </span>
+        </div>
+        <div
+          style={{
+            display: "flex",
+            alignItems: "center",
+            gap: 6,
+            marginTop: 4,
+            fontSize: 11,
+            color: "var(--text-muted)",
+            whiteSpace: "nowrap",
+            overflow: "hidden",
+          }}
+        >
+          <Avatar author={commit.author} color={color} />
+          <span style={{ fontFamily: "ui-monospace, monospace" }}>{commit.hash.trim().slice(0, 7)}</span>
+          <span>·</span>
+          <span>{commit.author}</span>
+          <span>·</span>
+          <span>{commit.date}</span>
+          {hovered && menuAllowed && !menuOpen && <span style={{ color }}>· click for reset / revert</span>}
+        </div>
+      </div>
+      <AnimatePresence>
+        {menuOpen && <RowMenu key="menu" left={props.textX} onPick={(kind) => props.onPick(kind, commit)} />}
+      </AnimatePresence>
+    </motion.div>
+  );
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One page of history laid out for drawing: the commits newest first, each
+// with its lane and row, whether a remote already has it, and the links to
+// its loaded parents.
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ipc/answer.h"
+
+namespace git::log {
+
+struct GraphCommit {
+  std::string hash;
+  std::vector<std::string> parents;  // first parent first
+  std::string author;
+  std::string date;  // relative, as git prints it
+  std::string message;
+  std::vector<std::string> refs;  // decoration names in git's order
+  std::uint64_t lane = 0;
+  std::uint64_t row = 0;
+  bool on_remote = false;
+};
+
+struct GraphEdge {
+  std::string from;  // the child
+  std::string to;    // the parent
+  std::uint64_t from_lane = 0;
+  std::uint64_t from_row = 0;
+  std::uint64_t to_lane = 0;
+  std::uint64_t to_row = 0;
+};
+
+struct CommitGraphData {
+  std::vector<GraphCommit> commits;
+  std::vector<GraphEdge> edges;
+  std::uint64_t lane_count = 0;
+  bool has_more = false;
+};
+
+void to_json(nlohmann::ordered_json& j, const GraphCommit& value);
+void to_json(nlohmann::ordered_json& j, const GraphEdge& value);
+void to_json(nlohmann::ordered_json& j, const CommitGraphData& value);
+
+// The first `limit` commits reachable from the local branches, tags and
+// remote-tracking branches, in topological order. A repository without
+// commits answers the empty graph.
+std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit);
+
+struct RawCommit;
+
+// The window of `limit` commits out of the parsed log (which holds up to one
+// more), laid out: lanes, rows, remote reachability and edges.
+CommitGraphData lay_out_graph(std::vector<RawCommit> commits, std::uint64_t limit,
+                              const std::vector<std::string>& remote_tips);
+
+}  // namespace git::log
+
+namespace ipc {
+// The answer's text is written directly (git/log/wire.h); it equals the dump
+// of the `to_json` form above.
+template <>
+std::string to_wire(const git::log::CommitGraphData& value);
+}  // namespace ipc

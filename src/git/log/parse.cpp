@@ -1,0 +1,93 @@
+#include "git/log/parse.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "text.h"
+
+namespace git::log {
+namespace {
+
+constexpr char kFieldSeparator = '\x1f';
+
+// git keeps its commit counter in a C int; a larger count is read
+// differently by different versions, and no history is that long anyway.
+constexpr std::uint64_t kMaxGitCount = INT_MAX;
+
+bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<std::string> split_parents(std::string_view field) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < field.size()) {
+    while (i < field.size() && is_ascii_space(field[i])) ++i;
+    std::size_t start = i;
+    while (i < field.size() && !is_ascii_space(field[i])) ++i;
+    if (i > start) out.emplace_back(field.substr(start, i - start));
+  }
+  return out;
+}
+
+std::vector<std::string> split_refs(std::string_view field) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= field.size()) {
+    std::size_t sep = field.find(", ", start);
+    std::size_t end = sep == std::string_view::npos ? field.size() : sep;
+    std::string name = text::trim(field.substr(start, end - start));
+    if (!name.empty()) out.push_back(std::move(name));
+    if (sep == std::string_view::npos) break;
+    start = sep + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> log_arguments(std::uint64_t limit) {
+  const std::uint64_t count = std::min(limit, kMaxGitCount - 1) + 1;
+  return {"log",
+          "--branches",
+          "--tags",
+          "--remotes",
+          "--topo-order",
+          "--date=relative",
+          "--max-count=" + std::to_string(count),
+          "--pretty=format:%H%x1f%P%x1f%an%x1f%ad%x1f%s%x1f%D"};
+}
+
+std::optional<RawCommit> parse_log_line(std::string_view line) {
+  std::string_view fields[6];
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (count < 6) {
+    std::size_t sep = line.find(kFieldSeparator, start);
+    if (sep == std::string_view::npos) {
+      fields[count++] = line.substr(start);
+      break;
+    }
+    fields[count++] = line.substr(start, sep - start);
+    start = sep + 1;
+  }
+  if (count < 6) return std::nullopt;
+  // The sixth field ends at the next separator, if any: later fields are ignored.
+  RawCommit commit;
+  commit.hash = std::string(fields[0]);
+  commit.parents = split_parents(fields[1]);
+  commit.author = std::string(fields[2]);
+  commit.date = std::string(fields[3]);
+  commit.message = std::string(fields[4]);
+  commit.refs = split_refs(fields[5]);
+  return commit;
+}
+
+std::vector<RawCommit> parse_log(std::string_view output) {
+  std::vector<RawCommit> commits;
+  for (const std::string& line : text::lines(output)) {
+    if (line.empty()) continue;
+    if (auto commit = parse_log_line(line)) commits.push_back(std::move(*commit));
+  }
+  return commits;
+}
+
+}  // namespace git::log

@@ -1,0 +1,31 @@
+#pragma once
+// Which loaded commits a remote-tracking branch already contains.
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "git/log/parse.h"
+
+namespace git::log {
+
+// Hash of each loaded commit to its row.
+using RowMap = std::unordered_map<std::string_view, std::size_t>;
+
+RowMap map_rows(const std::vector<RawCommit>& commits);
+
+// The commits that the remote-tracking branches point at, as git lists them.
+std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const std::string& repo_path);
+
+// Every hash met by a walk from `tips` through the parents of loaded commits.
+// Without tips every loaded commit counts as reachable: a repository that
+// has no remote has nothing to push to one. The set's views point into
+// `tips` and `commits`.
+std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
+                                                                    const std::vector<RawCommit>& commits,
+                                                                    const RowMap& rows);
+
+}  // namespace git::log
