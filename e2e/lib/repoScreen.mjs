@@ -3,17 +3,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-
-// Clicks the first enabled button whose text is exactly `label`.
-export function clickButton(session, label) {
-  return session.waitFor(
-    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
-     if (b) b.click();
-     return !!b;`,
-    10000,
-    [label],
-  );
-}
+import { openThroughOpenScreen } from "./graph_page.mjs";
 
 const repositoryCommands = ["open_repo", "commit_graph", "status", "list_branches", "list_stashes"];
 
@@ -41,8 +31,6 @@ export function makeRepo(root) {
 
 // Opens the repository through the typed-path field and waits for its screen.
 export async function openRepoByPath(session, path) {
-  await clickButton(session, "or paste a path instead");
-  await session.type('input[aria-label="repository path"]', path);
-  await clickButton(session, "open");
+  await openThroughOpenScreen(session, path);
   await session.find('[data-tour="learning-mode"]');
 }
