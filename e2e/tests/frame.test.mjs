@@ -7,6 +7,7 @@ import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch, makeHome } from "../lib/app.mjs";
+import { makeRepo, missingRepositoryCommands, openRepoByPath } from "../lib/repoScreen.mjs";
 
 // The program may still be flushing its caches for a moment after it stops.
 const removeHome = (user) => user && rmSync(user.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
@@ -15,17 +16,6 @@ const dark = { background: "rgb(13, 13, 13)", text: "rgb(255, 255, 255)" };
 const light = { background: "rgb(249, 249, 247)", text: "rgb(11, 11, 11)" };
 const themeScript = `const s = getComputedStyle(document.body);
   return s.backgroundColor === arguments[0] && s.color === arguments[1];`;
-
-// Clicks the first button whose text is exactly `label`.
-function clickButton(session, label) {
-  return session.waitFor(
-    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0] && !e.disabled);
-     if (b) b.click();
-     return !!b;`,
-    10000,
-    [label],
-  );
-}
 
 describe("open screen", () => {
   let user, app;
@@ -117,28 +107,6 @@ describe("theme", () => {
   });
 });
 
-const repositoryCommands = ["open_repo", "commit_graph", "status", "list_branches", "list_stashes"];
-
-async function missingCommands(session) {
-  const missing = [];
-  for (const cmd of repositoryCommands) {
-    const r = await session.invoke(cmd, {});
-    if (!r.ok && r.error === `command ${cmd} not found`) missing.push(cmd);
-  }
-  return missing;
-}
-
-function makeRepo(root) {
-  const path = join(root, "demo");
-  mkdirSync(path);
-  const git = (...args) => execFileSync("git", ["-C", path, ...args], { env: { ...process.env, HOME: join(root, "home") } });
-  git("init", "-q");
-  writeFileSync(join(path, "readme.md"), "hello\n");
-  git("add", "readme.md");
-  git("commit", "-qm", "first");
-  return path;
-}
-
 describe("learning mode across restarts", () => {
   it("keeps a stored choice instead of the default at the next start", async () => {
     const user = makeHome();
@@ -161,18 +129,13 @@ describe("learning mode across restarts", () => {
     let app;
     try {
       app = await launch({ home: user.home });
-      const missing = await missingCommands(app.session);
+      const missing = await missingRepositoryCommands(app.session);
       if (missing.length > 0) {
         t.skip(`the back end does not answer ${missing.join(", ")} yet`);
         return;
       }
       const repo = makeRepo(user.root);
-      const openTyped = async () => {
-        await clickButton(app.session, "or paste a path instead");
-        await app.session.type('input[aria-label="repository path"]', repo);
-        await clickButton(app.session, "open");
-        await app.session.find('[data-tour="learning-mode"]');
-      };
+      const openTyped = () => openRepoByPath(app.session, repo);
       await openTyped();
       const state = () => app.session.execute("return document.querySelector('[data-tour=\"learning-mode\"]').getAttribute('title')");
       assert.equal(await state(), "learning mode is on, click to turn off");

@@ -218,6 +218,20 @@ describe("App with a repository", () => {
     expect(window.localStorage.getItem("vostrel:learningMode")).toBe("false");
   });
 
+  it("shows the what-happened panel only while the learning mode is on", async () => {
+    backEnd(repoHandlers());
+    render(<App />);
+    await openByPath("/work/demo");
+    const panel = () => screen.queryByRole("complementary", { name: "what happened" });
+    expect(await screen.findByRole("complementary", { name: "what happened" })).toHaveTextContent(
+      "run a command to see exactly what it did",
+    );
+    fireEvent.click(screen.getByRole("switch"));
+    expect(panel()).toBeNull();
+    fireEvent.click(screen.getByRole("switch"));
+    expect(panel()).toBeInTheDocument();
+  });
+
   it("returns to the open screen with the reason when the repository's lists cannot be read", async () => {
     backEnd(
       repoHandlers({

@@ -1,5 +1,6 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
+import { ActionDetailsPanel, type ActionDetails } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
@@ -30,7 +31,7 @@ export default function App() {
   // The silent update check starts with the git check, before it.
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
-  const ops = useOperationState<unknown>(); // lastAction becomes ActionDetails with the explanations
+  const ops = useOperationState<ActionDetails>();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
@@ -138,8 +139,13 @@ export default function App() {
             }
           />
         }
-        // explanationPanel, only while startup.learningMode:
-        //   <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={…} />
+        explanationPanel={
+          startup.learningMode ? (
+            // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
+            // once the merge and rebase flow lands
+            <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
+          ) : undefined
+        }
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
       />
       <AnimatePresence>

@@ -1,0 +1,306 @@
+import { describe, expect, it } from "vitest";
+import type { CommandResult } from "../bridge/types";
+import { buildActionDetails, conflictFilesText, explainResult, explainSteps, explanationLabels } from "./actionDetails";
+import type { OperationKind } from "./explanations";
+import { failed, flagged, succeeded } from "./testFixtures";
+
+const remote = { remote: "origin/main" };
+
+describe("explainResult", () => {
+  it.each<[string, OperationKind, CommandResult, string]>([
+    ["pull of 3", "pull", succeeded({ commits: 3, ...remote }), "pulled 3 commits from origin/main."],
+    ["pull of 1", "pull", succeeded({ commits: 1, ...remote }), "pulled 1 commit from origin/main."],
+    ["pull of 0", "pull", succeeded({ commits: 0, ...remote }), "origin/main had nothing new. you're already up to date."],
+    ["pull without count", "pull", succeeded(remote), "origin/main had nothing new. you're already up to date."],
+    ["pull auth", "pull", flagged("authError", remote), "you're not logged in to pull from this remote."],
+    ["pull network", "pull", flagged("networkError", remote), "couldn't reach origin/main. check your network or VPN connection."],
+    ["pull network, no remote", "pull", flagged("networkError"), "couldn't reach the remote. check your network or VPN connection."],
+    ["pull refused (fallback)", "pull", flagged("nonFastForward", remote), "origin/main has commits you don't have yet. pull them in first, then push again."],
+    ["push of 2", "push", succeeded({ commits: 2, ...remote }), "pushed 2 commits to origin/main."],
+    ["push of 0", "push", succeeded({ commits: 0, ...remote }), "nothing to push. origin/main already matches your branch."],
+    ["push auth", "push", flagged("authError", remote), "you're not logged in to push to this remote."],
+    [
+      "push refused",
+      "push",
+      flagged("nonFastForward", { ...remote, rewound: false }),
+      "someone else pushed to origin/main since you last pulled. pull those commits in, then push again.",
+    ],
+    [
+      "push refused, rewound as text",
+      "push",
+      flagged("nonFastForward", { ...remote, rewound: "true" }),
+      "someone else pushed to origin/main since you last pulled. pull those commits in, then push again.",
+    ],
+    [
+      "push refused, rewound",
+      "push",
+      flagged("nonFastForward", { ...remote, rewound: true }),
+      "origin/main still has commits you reset past. pulling would just bring them back, so force-push instead to make origin/main match your branch.",
+    ],
+    ["force push", "forcePush", succeeded(remote), "force-pushed. origin/main now matches your branch."],
+    ["force push network", "forcePush", flagged("networkError", remote), "couldn't reach origin/main. check your network or VPN connection."],
+    [
+      "force push refused, rewound (fallback)",
+      "forcePush",
+      flagged("nonFastForward", { ...remote, rewound: true }),
+      "origin/main still has commits you reset past. force-push to make origin/main match your branch.",
+    ],
+    ["commit auth (fallback)", "commit", flagged("authError"), "you're not logged in to reach this remote."],
+    ["stash of 2", "stash", succeeded({ files: 2 }), "saved 2 changed files. bring them back with stash pop."],
+    ["stash of 1", "stash", succeeded({ files: 1 }), "saved 1 changed file. bring them back with stash pop."],
+    ["stash of 0", "stash", succeeded({ files: 0 }), "nothing to save, no changed files."],
+    ["apply stash", "applyStash", succeeded({ target: "wip" }), 'applied "wip". it\'s still in your stash list too.'],
+    ["pop stash", "popStash", succeeded({ target: "wip" }), 'popped "wip". it\'s back in your working directory.'],
+    ["drop stash", "dropStash", succeeded({ target: "wip" }), 'dropped "wip" for good.'],
+    ["commit", "commit", succeeded({ files: 2, branch: "main" }), "committed 2 files to main."],
+    ["commit of 0 (no zero text)", "commit", succeeded({ files: 0, branch: "main" }), "committed 0 files to main."],
+    ["switch", "switchBranch", succeeded({ branch: "feature", before: "main" }), "now on feature."],
+    [
+      "switch carrying 1 file",
+      "switchBranch",
+      succeeded({ branch: "feature", before: "main", carriedOverUncommitted: 1 }),
+      "now on feature. heads up: 1 uncommitted file weren't specific to main, so they came along with you.",
+    ],
+    [
+      "switch carrying 3 files from an unknown branch",
+      "switchBranch",
+      succeeded({ branch: "feature", carriedOverUncommitted: 3 }),
+      "now on feature. heads up: 3 uncommitted files weren't specific to the branch you were on, so they came along with you.",
+    ],
+    ["create branch", "createBranch", succeeded({ branch: "topic", from: "main" }), "now on topic."],
+    ["revert of 2", "revert", succeeded({ commits: 2, target: "abc1234" }), "reverted 2 commits back to abc1234."],
+    [
+      "revert conflict",
+      "revert",
+      flagged("conflict", { files: ["a.txt"] }),
+      "git paused the revert here. a.txt conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    [
+      "reset hard of 2",
+      "reset",
+      succeeded({ mode: "hard", commits: 2, branch: "main", target: "abc1234" }),
+      "moved main back to abc1234 and discarded the 2 commits and their changes.",
+    ],
+    [
+      "reset soft of 1",
+      "reset",
+      succeeded({ mode: "soft", commits: 1, branch: "main", target: "abc1234" }),
+      "moved main back to abc1234. your changes from the 1 commit stay staged, ready to commit again.",
+    ],
+    [
+      "reset mixed of 0",
+      "reset",
+      succeeded({ mode: "mixed", commits: 0, branch: "main", target: "abc1234" }),
+      "moved main back to abc1234. your changes from the 0 commits stay, but unstaged.",
+    ],
+    ["reset without mode", "reset", succeeded({ commits: 2 }), "done."],
+    ["reset with an unknown mode", "reset", succeeded({ mode: "meaning", commits: 2 }), "done."],
+    ["undo", "undo", succeeded({ before: "abc1234", after: "def5678" }), "undone."],
+    ["merge of 3", "merge", succeeded({ commits: 3, branch: "main", target: "topic" }), "merged topic into main: 3 commits, no conflicts."],
+    ["merge of 0", "merge", succeeded({ commits: 0, branch: "main", target: "topic" }), "topic was already merged into main, nothing to do."],
+    [
+      "merge fast-forward of 0 (fast-forward wins)",
+      "merge",
+      succeeded({ commits: 0, fastForward: true, branch: "main", target: "topic" }),
+      "fast-forwarded main to include topic's 0 commits.",
+    ],
+    [
+      "merge fast-forward of 1",
+      "merge",
+      succeeded({ commits: 1, fastForward: true, branch: "main", target: "topic" }),
+      "fast-forwarded main to include topic's 1 commit.",
+    ],
+    [
+      "merge conflict with files",
+      "merge",
+      flagged("conflict", { files: ["a.txt", "b.txt"], branch: "main", target: "topic" }),
+      "git paused the merge here. a.txt, b.txt conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    [
+      "merge conflict with an empty list",
+      "merge",
+      flagged("conflict", { files: [] }),
+      "git paused the merge here.  conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    [
+      "merge conflict without files",
+      "merge",
+      flagged("conflict", {}),
+      "git paused the merge here. some files conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    ["pull conflict (fallback)", "pull", flagged("conflict", { files: ["a.txt"] }), "git paused here. resolve the conflicting files, then continue."],
+    ["rebase of 4", "rebase", succeeded({ commits: 4, branch: "topic", target: "main" }), "replayed 4 commits from topic onto main."],
+    [
+      "rebase conflict with its position",
+      "rebase",
+      flagged("conflict", { files: ["a.txt"], current: 2, total: 3 }),
+      "git paused the rebase on commit 2 of 3. a.txt conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    [
+      "rebase conflict without its position",
+      "rebase",
+      flagged("conflict", { files: ["a.txt"] }),
+      "git paused the rebase here. a.txt conflict. resolve them in your editor or terminal, then come back and continue.",
+    ],
+    ["plain failure", "commit", failed("  error: nothing added to commit\n"), "error: nothing added to commit"],
+    ["plain failure of white space only", "commit", failed(" \n\t\u00a0"), "that command didn't succeed."],
+    ["plain failure without text", "push", failed(null), "that command didn't succeed."],
+  ])("%s", (_name, kind, result, sentence) => {
+    expect(explainResult(kind, result)).toBe(sentence);
+  });
+});
+
+describe("explainSteps", () => {
+  it.each<[string, OperationKind, CommandResult, string[]]>([
+    [
+      "pull of 3",
+      "pull",
+      succeeded({ commits: 3, branch: "main", ...remote }),
+      ["reached out to origin/main", "found 3 new commits you didn't have yet", "merged them into main"],
+    ],
+    [
+      "pull of 1",
+      "pull",
+      succeeded({ commits: 1, branch: "main", ...remote }),
+      ["reached out to origin/main", "found 1 new commit you didn't have yet", "merged them into main"],
+    ],
+    ["pull of 0", "pull", succeeded({ commits: 0, ...remote }), ["reached out to origin/main", "it has nothing you don't already have"]],
+    ["push of 0", "push", succeeded({ commits: 0, ...remote }), ["checked origin/main", "it already matches your branch, nothing to send"]],
+    [
+      "push of 2",
+      "push",
+      succeeded({ commits: 2, branch: "main", ...remote }),
+      ["checked what origin/main already has", "sent it the 2 commits it was missing", "origin/main now matches main"],
+    ],
+    ["stash of 0", "stash", succeeded({ files: 0 }), ["checked your working directory", "nothing tracked was changed, so there was nothing to set aside"]],
+    [
+      "commit of 1",
+      "commit",
+      succeeded({ files: 1, branch: "main" }),
+      ["packaged the 1 file you staged", "created a new commit on main", "main's tip moved forward to it"],
+    ],
+    [
+      "create branch",
+      "createBranch",
+      succeeded({ branch: "topic", from: "main" }),
+      [
+        "created a new branch pointer at main",
+        "switched your working directory to it",
+        "topic points at the same commit as main for now, they'll diverge once you commit",
+      ],
+    ],
+    [
+      "merge fast-forward of 0",
+      "merge",
+      succeeded({ commits: 0, fastForward: true, branch: "main", target: "topic" }),
+      [
+        "checked how main and topic relate",
+        "main had no commits of its own since diverging, so it just moved forward",
+        "no new merge commit was needed",
+      ],
+    ],
+    [
+      "merge of 2",
+      "merge",
+      succeeded({ commits: 2, branch: "main", target: "topic" }),
+      ["checked how main and topic relate", "combined topic's 2 commits into main", "main now has a new merge commit joining both histories"],
+    ],
+    ["reset (no steps)", "reset", succeeded({ mode: "hard", commits: 2 }), []],
+    ["push refused", "push", flagged("nonFastForward", { ...remote, rewound: true }), []],
+    ["pull auth", "pull", flagged("authError", remote), []],
+    ["pull network", "pull", flagged("networkError", remote), []],
+    ["merge conflict", "merge", flagged("conflict", { files: ["a.txt"] }), []],
+    ["plain failure", "commit", failed("fatal: no"), []],
+  ])("%s", (_name, kind, result, steps) => {
+    expect(explainSteps(kind, result)).toEqual(steps);
+  });
+});
+
+describe("placeholders", () => {
+  it.each([
+    [0, "committed 0 files to main."],
+    [1, "committed 1 file to main."],
+    [2, "committed 2 files to main."],
+  ])("{s} for %i", (n, sentence) => {
+    expect(explainResult("commit", succeeded({ files: n, branch: "main" }))).toBe(sentence);
+  });
+
+  it.each([
+    ["absent", {}, "now on the current branch."],
+    ["null", { branch: null }, "now on the current branch."],
+    ["empty", { branch: "" }, "now on ."],
+  ])("a branch that is %s", (_name, data, sentence) => {
+    expect(explainResult("switchBranch", succeeded(data))).toBe(sentence);
+  });
+
+  it("does not expand a placeholder brought in by a value", () => {
+    const data = { branch: "{target}", target: "topic", remote: "{branch}", commits: 1 };
+    expect(explainResult("merge", succeeded(data))).toBe("merged topic into {target}: 1 commit, no conflicts.");
+    expect(explainResult("pull", succeeded(data))).toBe("pulled 1 commit from {branch}.");
+    expect(explainResult("merge", flagged("conflict", { files: ["{branch}.txt"], branch: "{files}" }))).toBe(
+      "git paused the merge here. {branch}.txt conflict. resolve them in your editor or terminal, then come back and continue.",
+    );
+  });
+});
+
+describe("buildActionDetails", () => {
+  it("describes a successful pull", () => {
+    const result = succeeded({ commits: 2, remote: "origin/main", branch: "main", before: "abc1234", after: "def5678" }, "git pull --no-rebase");
+    expect(buildActionDetails("pull", result)).toEqual({
+      kind: "pull",
+      command: "git pull --no-rebase",
+      meaning: "downloads new commits from the remote and merges them into your branch.",
+      result: "pulled 2 commits from origin/main.",
+      steps: ["reached out to origin/main", "found 2 new commits you didn't have yet", "merged them into main"],
+      count: 2,
+      before: "abc1234",
+      after: "def5678",
+      isError: false,
+      labels: { remote: "origin/main", branch: "main", from: "its starting point", target: "the chosen commit" },
+    });
+  });
+
+  it("fills the meaning and keeps only text before and after", () => {
+    const details = buildActionDetails("createBranch", succeeded({ branch: "topic", from: "main", before: 5, after: null }));
+    expect(details.meaning).toBe("creates a new branch starting from main, and switches to it.");
+    expect(details.before).toBeNull();
+    expect(details.after).toBeNull();
+    expect(details.count).toBe(0);
+  });
+
+  it.each<[string, CommandResult]>([
+    ["a conflict", flagged("conflict", { files: ["a.txt"] })],
+    ["a refused push", flagged("nonFastForward", remote)],
+    ["a plain failure", failed("fatal: no")],
+  ])("marks %s as an error without steps", (_name, result) => {
+    const details = buildActionDetails("merge", result);
+    expect(details.isError).toBe(true);
+    expect(details.steps).toEqual([]);
+  });
+
+  it("counts a numeric text and ignores what is not a number", () => {
+    expect(buildActionDetails("stash", succeeded({ files: "4" })).count).toBe(4);
+    expect(buildActionDetails("stash", succeeded({ files: "many" })).count).toBe(0);
+    expect(buildActionDetails("switchBranch", succeeded({ commits: 3 })).count).toBe(0);
+  });
+});
+
+describe("labels and conflict files", () => {
+  it("falls back per label and writes other values as text", () => {
+    expect(explanationLabels({ remote: "origin", branch: "", target: 7 })).toEqual({
+      remote: "origin",
+      branch: "",
+      from: "its starting point",
+      target: "7",
+    });
+  });
+
+  it.each([
+    [{ files: ["a.txt", "b.txt"] }, "a.txt, b.txt"],
+    [{ files: [] }, ""],
+    [{ files: "a.txt" }, "some files"],
+    [{}, "some files"],
+  ])("files of %j", (data, text) => {
+    expect(conflictFilesText(data)).toBe(text);
+  });
+});

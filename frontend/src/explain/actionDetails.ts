@@ -1,0 +1,151 @@
+import type { CommandResult, JsonObject } from "../bridge/types";
+import {
+  ExplanationCountKeys,
+  ExplanationFallbacks,
+  explanationEntry,
+  type ExplanationEntry,
+  type OperationKind,
+} from "./explanations";
+import { dataText, fillExplanation, pluralSuffix, trimWhiteSpace } from "./fill";
+
+export interface ActionLabels {
+  remote: string;
+  branch: string;
+  from: string;
+  target: string;
+}
+
+// What the "what happened" panel shows about the last operation.
+export interface ActionDetails {
+  kind: OperationKind;
+  command: string;
+  meaning: string;
+  result: string;
+  steps: string[];
+  count: number;
+  before: string | null;
+  after: string | null;
+  isError: boolean;
+  labels: ActionLabels;
+}
+
+function dataOf(result: CommandResult): JsonObject {
+  return result.data ?? {};
+}
+
+function numberOf(value: unknown): number {
+  if (value === undefined || value === null) return 0;
+  const n = Number(value);
+  return Number.isFinite(n) ? n : 0;
+}
+
+function textOrNull(value: unknown): string | null {
+  return typeof value === "string" ? value : null;
+}
+
+export function explanationCount(kind: OperationKind, result: CommandResult): number {
+  const key = ExplanationCountKeys[kind];
+  return key === undefined ? 0 : numberOf(dataOf(result)[key]);
+}
+
+export function conflictFilesText(data: JsonObject): string {
+  return Array.isArray(data.files) ? data.files.map(String).join(", ") : "some files";
+}
+
+export function explanationLabels(data: JsonObject): ActionLabels {
+  return {
+    remote: dataText(data, "remote", "the remote"),
+    branch: dataText(data, "branch", "the current branch"),
+    from: dataText(data, "from", "its starting point"),
+    target: dataText(data, "target", "the chosen commit"),
+  };
+}
+
+// A paused rebase names its position when the caller put the rebase progress into the
+// data as `current` and `total`; without them the sentence says "here" like merge and revert.
+function conflictSentence(entry: ExplanationEntry, data: JsonObject): string {
+  let text = entry.conflictPaused ?? ExplanationFallbacks.conflictPaused;
+  const extra: Record<string, string> = { files: conflictFilesText(data) };
+  const { current, total } = data;
+  if (typeof current === "number" && typeof total === "number") {
+    extra.current = String(current);
+    extra.total = String(total);
+  } else {
+    text = text.replace(" on commit {current} of {total}", " here");
+  }
+  return fillExplanation(text, 0, data, extra);
+}
+
+const resetModes = ["soft", "mixed", "hard"] as const;
+type ResetMode = (typeof resetModes)[number];
+
+function isResetMode(mode: unknown): mode is ResetMode {
+  return typeof mode === "string" && (resetModes as readonly string[]).includes(mode);
+}
+
+function carriedOverNote(data: JsonObject): string {
+  const carried = numberOf(data.carriedOverUncommitted);
+  if (carried <= 0) return "";
+  const previous = dataText(data, "before", "the branch you were on");
+  return ` heads up: ${carried} uncommitted file${pluralSuffix(carried)} weren't specific to ${previous}, so they came along with you.`;
+}
+
+export function explainResult(kind: OperationKind, result: CommandResult): string {
+  const entry = explanationEntry(kind);
+  const data = dataOf(result);
+  if (result.authError) return fillExplanation(entry.authError ?? ExplanationFallbacks.authError, 0, data);
+  if (result.networkError) return fillExplanation(entry.networkError ?? ExplanationFallbacks.networkError, 0, data);
+  if (result.conflict) return conflictSentence(entry, data);
+  if (result.nonFastForward) {
+    const text =
+      data.rewound === true
+        ? (entry.nonFastForwardRewind ?? ExplanationFallbacks.nonFastForwardRewind)
+        : (entry.nonFastForward ?? ExplanationFallbacks.nonFastForward);
+    return fillExplanation(text, 0, data);
+  }
+  if (!result.success) return trimWhiteSpace(result.rawStderr ?? "") || ExplanationFallbacks.failure;
+
+  const n = explanationCount(kind, result);
+  if (kind === "reset" && isResetMode(data.mode)) {
+    const modeText = entry[data.mode];
+    if (modeText !== undefined) return fillExplanation(modeText, n, data);
+  }
+  if (data.fastForward === true && entry.resultFastForward !== undefined) {
+    return fillExplanation(entry.resultFastForward, n, data);
+  }
+  const text =
+    n === 0 && entry.resultZero !== undefined ? entry.resultZero : (entry.result ?? ExplanationFallbacks.result);
+  const sentence = fillExplanation(text, n, data);
+  return kind === "switchBranch" ? sentence + carriedOverNote(data) : sentence;
+}
+
+// Unlike the result sentence, "nothing happened" wins over "fast-forwarded" here.
+export function explainSteps(kind: OperationKind, result: CommandResult): string[] {
+  if (!result.success) return [];
+  const entry = explanationEntry(kind);
+  const data = dataOf(result);
+  const n = explanationCount(kind, result);
+  const steps =
+    (n === 0 ? entry.stepsZero : undefined) ??
+    (data.fastForward === true ? entry.stepsFastForward : undefined) ??
+    entry.steps ??
+    [];
+  return steps.map((step) => fillExplanation(step, n, data));
+}
+
+export function buildActionDetails(kind: OperationKind, result: CommandResult): ActionDetails {
+  const data = dataOf(result);
+  const count = explanationCount(kind, result);
+  return {
+    kind,
+    command: result.command,
+    meaning: fillExplanation(explanationEntry(kind).meaning, count, data),
+    result: explainResult(kind, result),
+    steps: explainSteps(kind, result),
+    count,
+    before: textOrNull(data.before),
+    after: textOrNull(data.after),
+    isError: !result.success,
+    labels: explanationLabels(data),
+  };
+}
