@@ -1,11 +1,35 @@
 // Starts the real program under WebKitWebDriver with a home of its own.
 
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { newSession } from "./webdriver.mjs";
+
+// Programs started from `home` that are still running (their environment names it).
+function programsOf(home) {
+  let pids = [];
+  try {
+    pids = execFileSync("pgrep", ["-f", process.env.VOSTREL_BIN]).toString().trim().split("\n").filter(Boolean);
+  } catch {
+    return [];
+  }
+  return pids.filter((pid) => {
+    try {
+      return execFileSync("cat", [`/proc/${pid}/environ`]).toString().split("\0").includes(`HOME=${home}`);
+    } catch {
+      return false;
+    }
+  });
+}
+
+// Waits until the program of this home has ended, so its files can go.
+async function waitForExit(home, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (programsOf(home).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+  for (const pid of programsOf(home)) process.kill(Number(pid), "SIGKILL");
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -52,6 +76,8 @@ export function homeEnv(home) {
     XDG_DATA_HOME: join(home, ".local/share"),
     XDG_CACHE_HOME: join(home, ".cache"),
     GIT_CONFIG_NOSYSTEM: "1",
+    // The GL driver's shader cache is written in the background; nothing to keep.
+    MESA_SHADER_CACHE_DISABLE: "true",
   };
 }
 
@@ -74,6 +100,7 @@ export async function launch({ home, env = {} } = {}) {
     });
   } catch (e) {
     driver.kill();
+    await waitForExit(home);
     throw new Error(`${e.message}\n${driverErr}`);
   }
   await session.setImplicitWait(5000);
@@ -87,6 +114,7 @@ export async function launch({ home, env = {} } = {}) {
       } catch {}
       driver.kill();
       await new Promise((r) => (driver.exitCode !== null ? r() : driver.on("exit", r)));
+      await waitForExit(home);
     },
   };
 }
