@@ -118,3 +118,19 @@ export async function launch({ home, env = {} } = {}) {
     },
   };
 }
+
+// One program for a whole suite: a fresh user, launched before the suite's
+// tests and stopped after them. Returns an object whose `app` and `user` are
+// filled once the suite starts.
+export function appForSuite({ before, after }, options = {}) {
+  const suite = { user: null, app: null };
+  before(async () => {
+    suite.user = makeHome();
+    suite.app = await launch({ home: suite.user.home, ...options });
+  });
+  after(async () => {
+    await suite.app?.stop();
+    suite.user?.cleanup();
+  });
+  return suite;
+}

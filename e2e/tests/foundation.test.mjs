@@ -2,42 +2,34 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { launch, makeHome } from "../lib/app.mjs";
+import { appForSuite, launch, makeHome } from "../lib/app.mjs";
 
 describe("foundation", () => {
-  let user, app;
-  before(async () => {
-    user = makeHome();
-    app = await launch({ home: user.home });
-  });
-  after(async () => {
-    await app?.stop();
-    user?.cleanup();
-  });
+  const suite = appForSuite({ before, after });
 
   it("opens the window titled Vostrel with a 1200 x 800 content area", async () => {
-    assert.equal(await app.session.title(), "Vostrel");
-    const size = await app.session.execute("return [window.innerWidth, window.innerHeight]");
+    assert.equal(await suite.app.session.title(), "Vostrel");
+    const size = await suite.app.session.execute("return [window.innerWidth, window.innerHeight]");
     assert.deepEqual(size, [1200, 800]);
   });
 
   it("loads the page from the embedded table", async () => {
-    const href = await app.session.execute("return location.href");
+    const href = await suite.app.session.execute("return location.href");
     assert.equal(href, "vostrel://app/");
-    assert.ok(await app.session.execute("return !!document.getElementById('root')"));
+    assert.ok(await suite.app.session.execute("return !!document.getElementById('root')"));
   });
 
   it("answers check_git_available with the record", async () => {
-    const r = await app.session.invoke("check_git_available");
+    const r = await suite.app.session.invoke("check_git_available");
     assert.equal(r.ok, true);
     assert.equal(r.value.available, true);
     assert.match(r.value.version, /^git version /);
   });
 
   it("rejects an unknown command and a bad argument with their texts", async () => {
-    const unknown = await app.session.invoke("Check_git_available");
+    const unknown = await suite.app.session.invoke("Check_git_available");
     assert.deepEqual(unknown, { ok: false, error: "command Check_git_available not found" });
-    const plugin = await app.session.invoke("plugin:nothing|here");
+    const plugin = await suite.app.session.invoke("plugin:nothing|here");
     assert.equal(plugin.ok, false);
   });
 });

@@ -13,6 +13,7 @@ import {
   flowDots,
   type FlowDirection,
 } from "./diagramModel";
+import { GlowFilter } from "../frame/GlowFilter";
 
 export interface FlowNode {
   icon: ReactNode;
@@ -42,13 +43,7 @@ export function FlowDiagram({ left, right, direction, count }: FlowDiagramProps)
         aria-hidden="true"
       >
         <defs>
-          <filter id="diagram-glow" x="-200%" y="-200%" width="500%" height="500%">
-            <feGaussianBlur stdDeviation={2.2} result="blur" />
-            <feMerge>
-              <feMergeNode in="blur" />
-              <feMergeNode in="SourceGraphic" />
-            </feMerge>
-          </filter>
+          <GlowFilter id="diagram-glow" blur={2.2} />
         </defs>
         <line
           x1={DIAGRAM_LEFT_X + DIAGRAM_NODE_WIDTH}

@@ -1,3 +1,5 @@
+import { GlowFilter } from "./GlowFilter";
+
 interface AppLogoProps {
   size?: number;
   glow?: boolean;
@@ -10,13 +12,7 @@ export function AppLogo({ size = 40, glow = true, className }: AppLogoProps) {
     <svg width={size} height={size} viewBox="0 0 100 100" role="img" aria-label="Vostrel" className={className}>
       {glow && (
         <defs>
-          <filter id="vostrel-logo-glow" x="-100%" y="-100%" width="300%" height="300%">
-            <feGaussianBlur in="SourceGraphic" stdDeviation="3" result="blur" />
-            <feMerge>
-              <feMergeNode in="blur" />
-              <feMergeNode in="SourceGraphic" />
-            </feMerge>
-          </filter>
+          <GlowFilter id="vostrel-logo-glow" blur={3} reach={1} />
         </defs>
       )}
       <g filter={glow ? "url(#vostrel-logo-glow)" : undefined}>

@@ -9,6 +9,7 @@ import {
   welcomeArtEdges,
   welcomeArtNodes,
 } from "./openScreenData";
+import { GlowFilter } from "../frame/GlowFilter";
 
 const glowFilter = "vostrel-art-glow";
 const sparkCycle = 3.2;
@@ -31,13 +32,7 @@ export function WelcomeArt() {
       style={{ overflow: "visible", display: "block" }}
     >
       <defs>
-        <filter id={glowFilter} x="-200%" y="-200%" width="500%" height="500%">
-          <feGaussianBlur stdDeviation="4.5" result="blur" />
-          <feMerge>
-            <feMergeNode in="blur" />
-            <feMergeNode in="SourceGraphic" />
-          </feMerge>
-        </filter>
+        <GlowFilter id={glowFilter} blur={4.5} />
       </defs>
       {welcomeArtEdges.map((edge, i) => {
         const d = edgePathData(edge);
