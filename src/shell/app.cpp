@@ -59,9 +59,11 @@ struct PendingReply {
 
 gboolean deliver_reply(gpointer data) {
   std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
-  std::string text = (pending->answer.ok ? "1" : "0") + std::move(pending->answer.body);
-  JSCValue* value = jsc_value_new_string_from_bytes(
-      pending->js, g_bytes_new_take(g_memdup2(text.data(), text.size()), text.size()));
+  std::string& body = pending->answer.body;
+  body.insert(body.begin(), pending->answer.ok ? '1' : '0');
+  GBytes* bytes = g_bytes_new_static(body.data(), body.size());  // copied by the call below
+  JSCValue* value = jsc_value_new_string_from_bytes(pending->js, bytes);
+  g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(pending->reply, value);
   g_object_unref(value);
   webkit_script_message_reply_unref(pending->reply);
