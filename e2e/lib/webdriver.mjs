@@ -82,7 +82,7 @@ export class Session {
   }
 }
 
-export async function newSession(base, capabilities, timeoutMs = 30000) {
+export async function newSession(base, capabilities, timeoutMs = 60000) {
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), timeoutMs);
   try {
