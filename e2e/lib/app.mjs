@@ -83,7 +83,19 @@ export function homeEnv(home) {
 
 // Launches the program for one test. `home` may be shared between launches to
 // test what survives a restart. Returns { session, driver, stop }.
-export async function launch({ home, env = {} } = {}) {
+// WebKitWebDriver now and then never completes a new session on a busy
+// machine; such a start is abandoned and tried once more.
+export async function launch(options = {}) {
+  try {
+    return await launchOnce(options, 30000);
+  } catch (e) {
+    if (!String(e.message).includes("aborted")) throw e;
+    process.stderr.write(`e2e: the session did not start in time; starting again\n`);
+    return launchOnce(options, 60000);
+  }
+}
+
+async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -95,11 +107,14 @@ export async function launch({ home, env = {} } = {}) {
   await waitForDriver(base, driver);
   let session;
   try {
-    session = await newSession(base, {
-      "webkitgtk:browserOptions": { binary: process.env.VOSTREL_BIN, args: ["--automation"] },
-    });
+    session = await newSession(
+      base,
+      { "webkitgtk:browserOptions": { binary: process.env.VOSTREL_BIN, args: ["--automation"] } },
+      sessionTimeoutMs,
+    );
   } catch (e) {
     driver.kill();
+    await new Promise((r) => (driver.exitCode !== null ? r() : driver.on("exit", r)));
     await waitForExit(home);
     throw new Error(`${e.message}\n${driverErr}`);
   }
