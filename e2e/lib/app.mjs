@@ -78,6 +78,8 @@ export function homeEnv(home) {
     GIT_CONFIG_NOSYSTEM: "1",
     // The GL driver's shader cache is written in the background; nothing to keep.
     MESA_SHADER_CACHE_DISABLE: "true",
+    // No accessibility bus: starting one on a fresh session bus slows the first start.
+    NO_AT_BRIDGE: "1",
   };
 }
 
