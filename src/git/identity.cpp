@@ -8,7 +8,7 @@ namespace {
 
 std::expected<void, std::string> set_global(const std::string& repo_path, const char* key, const std::string& value) {
   // "config" stops reading options at the key, so a value starting with "-" stays a value.
-  auto run = run_git_full(repo_path, {"config", "--global", key, value}, std::nullopt, kLocalTimeoutSecs);
+  auto run = run_git_local(repo_path, {"config", "--global", key, value});
   if (!run) return std::unexpected(run.error());
   if (!run->success) return std::unexpected(run->stderr_text);
   return {};
@@ -23,7 +23,7 @@ void to_json(nlohmann::ordered_json& j, const GitIdentity& value) {
 }
 
 std::optional<std::string> git_config_value(const std::string& repo_path, const std::string& key) {
-  auto run = run_git_full(repo_path, {"config", key}, std::nullopt, kLocalTimeoutSecs);
+  auto run = run_git_local(repo_path, {"config", key});
   if (!run || !run->success) return std::nullopt;  // git exits 1 for a key that is not set
   std::string value = text::trim(run->stdout_text);
   if (value.empty()) return std::nullopt;

@@ -62,7 +62,7 @@ CommitGraphData lay_out_graph(std::vector<RawCommit> commits, std::uint64_t limi
 }
 
 std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit) {
-  auto log = run_git_full(repo_path, log_arguments(limit), std::nullopt, kLocalTimeoutSecs);
+  auto log = run_git_local(repo_path, log_arguments(limit));
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {
     if (is_empty_history(*log)) return CommitGraphData{};

@@ -30,17 +30,17 @@ std::string folder_display_name(const std::string& path) {
 }
 
 std::expected<std::string, std::string> current_branch_name(const std::string& repo_path) {
-  auto symbolic = run_git_full(repo_path, {"symbolic-ref", "--short", "HEAD"}, std::nullopt, kLocalTimeoutSecs);
+  auto symbolic = run_git_local(repo_path, {"symbolic-ref", "--short", "HEAD"});
   if (!symbolic) return std::unexpected(symbolic.error());
   if (symbolic->success) return text::trim(symbolic->stdout_text);
   // Detached HEAD (or no repository at all): git's abbreviated name, whatever its exit status.
-  auto abbrev = run_git_full(repo_path, {"rev-parse", "--abbrev-ref", "HEAD"}, std::nullopt, kLocalTimeoutSecs);
+  auto abbrev = run_git_local(repo_path, {"rev-parse", "--abbrev-ref", "HEAD"});
   if (!abbrev) return std::unexpected(abbrev.error());
   return text::trim(abbrev->stdout_text);
 }
 
 std::expected<RepoInfo, std::string> open_repo_sync(std::string path) {
-  auto inside = run_git_full(path, {"rev-parse", "--is-inside-work-tree"}, std::nullopt, kLocalTimeoutSecs);
+  auto inside = run_git_local(path, {"rev-parse", "--is-inside-work-tree"});
   if (!inside) return std::unexpected(inside.error());
   // Inside ".git" or a bare repository git prints "false".
   if (!inside->success || text::trim(inside->stdout_text) != "true") return std::unexpected(kNotARepositoryText);
@@ -50,13 +50,13 @@ std::expected<RepoInfo, std::string> open_repo_sync(std::string path) {
 }
 
 std::expected<RepoInfo, std::string> init_repo_sync(std::string path, std::optional<std::string> remote_url) {
-  auto init = run_git_full(path, {"init"}, std::nullopt, kLocalTimeoutSecs);
+  auto init = run_git_local(path, {"init"});
   if (!init) return std::unexpected(init.error());
   if (!init->success) return std::unexpected(init->stderr_text);
   std::string url = remote_url ? text::trim(*remote_url) : std::string();
   if (!url.empty()) {
     // After "--", a URL that starts with "-" stays the URL and never becomes an option.
-    auto remote = run_git_full(path, {"remote", "add", "origin", "--", url}, std::nullopt, kLocalTimeoutSecs);
+    auto remote = run_git_local(path, {"remote", "add", "origin", "--", url});
     if (!remote) return std::unexpected(remote.error());
     if (!remote->success) return std::unexpected(remote->stderr_text);
   }

@@ -29,6 +29,12 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
                                                    const std::optional<std::string>& stdin_bytes,
                                                    std::uint64_t timeout_secs);
 
+// A run that stays inside the repository: no standard input, the local time-out.
+inline std::expected<GitOutput, std::string> run_git_local(const std::string& repo_path,
+                                                           const std::vector<std::string>& args) {
+  return run_git_full(repo_path, args, std::nullopt, kLocalTimeoutSecs);
+}
+
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 

@@ -62,8 +62,7 @@ std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::st
 
   // Upstream first: the left count is what only the upstream has. "--" keeps
   // the range from being read as a path.
-  auto counted = run_git_full(repo_path, {"rev-list", "--left-right", "--count", upstream + "..." + branch.name, "--"},
-                              std::nullopt, kLocalTimeoutSecs);
+  auto counted = run_git_local(repo_path, {"rev-list", "--left-right", "--count", upstream + "..." + branch.name, "--"});
   if (counted && counted->success) {
     std::vector<std::string_view> counts = words(counted->stdout_text);
     branch.behind = count_or_zero(counts, 0);
@@ -74,8 +73,7 @@ std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::st
 }
 
 std::expected<std::vector<BranchInfo>, std::string> list_branches_sync(std::string repo_path) {
-  auto out = run_git_full(repo_path, {"for-each-ref", "refs/heads", "--format=%(HEAD)|%(refname:short)|%(upstream:short)"},
-                          std::nullopt, kLocalTimeoutSecs);
+  auto out = run_git_local(repo_path, {"for-each-ref", "refs/heads", "--format=%(HEAD)|%(refname:short)|%(upstream:short)"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<BranchInfo> branches;

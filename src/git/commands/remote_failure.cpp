@@ -41,7 +41,7 @@ bool remote_tip_in_head_reflog(const std::string& repo_path, const std::string& 
   std::string tip = first_word(listed->stdout_text);
   if (tip.empty()) return false;
 
-  auto reflog = run_git_full(repo_path, {"reflog", "show", "--format=%H", "HEAD"}, std::nullopt, kLocalTimeoutSecs);
+  auto reflog = run_git_local(repo_path, {"reflog", "show", "--format=%H", "HEAD"});
   if (!reflog || !reflog->success) return false;
   for (const auto& line : text::lines(reflog->stdout_text))
     if (text::trim(line) == tip) return true;

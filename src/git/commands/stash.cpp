@@ -18,10 +18,6 @@ namespace {
 
 constexpr char kUnitSeparator = '\x1f';
 
-std::expected<GitOutput, std::string> run_local(const std::string& repo_path, const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, kLocalTimeoutSecs);
-}
-
 std::string count_of(std::size_t n, std::string_view noun) {
   return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
 }
@@ -44,7 +40,7 @@ std::optional<std::string> branch_of(std::string_view subject) {
 std::expected<CommandResult, std::string> run_stash_verb(const std::string& repo_path,
                                                          std::vector<std::string> args, nlohmann::json data) {
   std::string shown = display_command(args);
-  auto out = run_local(repo_path, args);
+  auto out = run_git_local(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) {
     bool silent = text::trim(out->stderr_text).empty();
@@ -93,7 +89,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
     }
   }
 
-  auto status = run_local(repo_path, {"status", "--porcelain"});
+  auto status = run_git_local(repo_path, {"status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
   std::size_t changed = 0, tracked = 0;
   for (const std::string& line : text::lines(status->stdout_text)) {
@@ -103,7 +99,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
   }
 
   std::string shown = display_command(args);
-  auto out = run_local(repo_path, args);
+  auto out = run_git_local(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
 
@@ -120,7 +116,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
 }
 
 std::expected<std::vector<StashInfo>, std::string> list_stashes_sync(std::string repo_path) {
-  auto out = run_local(repo_path, {"stash", "list", "--format=%gd%x1f%gs%x1f%cr"});
+  auto out = run_git_local(repo_path, {"stash", "list", "--format=%gd%x1f%gs%x1f%cr"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<StashInfo> entries;

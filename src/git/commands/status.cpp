@@ -83,13 +83,9 @@ std::string label_of(char x, char y, bool staged) {
   return "changed";
 }
 
-std::expected<GitOutput, std::string> run_local(const std::string& repo_path, const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, kLocalTimeoutSecs);
-}
-
 // One run whose failure is the command's failure, with git's text.
 std::expected<void, std::string> run_or_fail(const std::string& repo_path, const std::vector<std::string>& args) {
-  auto out = run_local(repo_path, args);
+  auto out = run_git_local(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return {};
@@ -116,7 +112,7 @@ std::optional<FileStatus> parse_status_line(std::string_view line) {
 }
 
 std::expected<std::vector<FileStatus>, std::string> status_sync(std::string repo_path) {
-  auto out = run_local(repo_path, {"status", "--porcelain=v1"});
+  auto out = run_git_local(repo_path, {"status", "--porcelain=v1"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<FileStatus> files;
@@ -132,7 +128,7 @@ std::expected<void, std::string> stage_file_sync(std::string repo_path, std::str
 
 std::expected<void, std::string> unstage_file_sync(std::string repo_path, std::string path) {
   if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
-  auto head = run_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
   if (!head) return std::unexpected(std::move(head.error()));
   if (head->success) return run_or_fail(repo_path, {"restore", "--staged", "--", literal_top_pathspec(path)});
   // Without a commit there is nothing to restore the index from: the path
@@ -143,13 +139,13 @@ std::expected<void, std::string> unstage_file_sync(std::string repo_path, std::s
 
 std::expected<void, std::string> discard_file_sync(std::string repo_path, std::string path) {
   if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
-  auto tracked = run_local(repo_path, {"ls-files", "--error-unmatch", "--", literal_top_pathspec(path)});
+  auto tracked = run_git_local(repo_path, {"ls-files", "--error-unmatch", "--", literal_top_pathspec(path)});
   if (!tracked) return std::unexpected(std::move(tracked.error()));
   if (tracked->success) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
 
   // Untracked: the file is deleted from the top of the working tree, which is
   // where the path is relative to; a folder that is no working tree stops here.
-  auto top = run_local(repo_path, {"rev-parse", "--show-toplevel"});
+  auto top = run_git_local(repo_path, {"rev-parse", "--show-toplevel"});
   if (!top) return std::unexpected(std::move(top.error()));
   if (!top->success) return std::unexpected(std::move(top->stderr_text));
   std::vector<std::string> top_lines = text::lines(top->stdout_text);

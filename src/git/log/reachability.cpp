@@ -13,8 +13,7 @@ RowMap map_rows(const std::vector<RawCommit>& commits) {
 }
 
 std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const std::string& repo_path) {
-  auto listed = run_git_full(repo_path, {"for-each-ref", "refs/remotes", "--format=%(objectname)"}, std::nullopt,
-                             kLocalTimeoutSecs);
+  auto listed = run_git_local(repo_path, {"for-each-ref", "refs/remotes", "--format=%(objectname)"});
   if (!listed) return std::unexpected(std::move(listed.error()));
   if (!listed->success) return std::unexpected(std::move(listed->stderr_text));
   std::vector<std::string> tips;
