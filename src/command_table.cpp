@@ -5,6 +5,8 @@
 #include "git/availability.h"
 #include "git/clone.h"
 #include "git/commands/branches.h"
+#include "git/commands/pull.h"
+#include "git/commands/push.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -32,6 +34,9 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
+    {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
+    {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
+    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
     {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
