@@ -11,12 +11,19 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
 
@@ -60,6 +67,9 @@ export default function App() {
     loadPreviewFiles: () => {}, // usePreviewFiles' loader
     setPreviewFiles: () => {}, // usePreviewFiles' setter
   };
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -134,7 +144,15 @@ export default function App() {
             // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -142,6 +160,15 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -166,6 +193,37 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
       </AnimatePresence>
       {/* tour overlay while touring, then the update dialog */}
       {updateDialog}
@@ -173,16 +231,23 @@ export default function App() {
   );
 }
 
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -199,7 +264,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
     case "branches":
       return null; // BranchesPanel
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.
