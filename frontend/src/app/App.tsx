@@ -6,6 +6,9 @@ import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
@@ -40,12 +43,15 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // merge confirmation, rebase flow and progress and the reset flow are
+      // cleared here as their hooks land
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -55,7 +61,9 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -63,9 +71,13 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
 
   const stashActions = useStashActions(opContext);
@@ -222,6 +234,17 @@ export default function App() {
             onConfirm={() => quietly(remoteOps.confirmForcePush())}
             onCancel={() => ops.setForcePushOffer(null)}
             busy={ops.busy === "forcePush"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
       </AnimatePresence>
