@@ -1,5 +1,6 @@
 #include "git/commands/pull.h"
 
+#include "git/commands/conflicts.h"
 #include "git/commands/remote_failure.h"
 #include "git/commands/upstream.h"
 #include "git/failure_phrases.h"
@@ -24,18 +25,6 @@ bool lacks_tracking_information(const GitOutput& out) {
   return !out.success &&
          lower_case_for_matching(out.stderr_text).find("no tracking information for the current branch") !=
              std::string::npos;
-}
-
-// The unmerged paths, as git lists them; git's refusal is the error.
-// TODO(conflicts): the shared conflict listing replaces this once it lands.
-std::expected<std::vector<std::string>, std::string> unmerged_paths(const std::string& repo_path) {
-  auto out = run_git_local(repo_path, {"diff", "--name-only", "--diff-filter=U"});
-  if (!out) return std::unexpected(std::move(out.error()));
-  if (!out->success) return std::unexpected(std::move(out->stderr_text));
-  std::vector<std::string> paths;
-  for (std::string& line : text::lines(out->stdout_text))
-    if (!line.empty()) paths.push_back(std::move(line));
-  return paths;
 }
 
 }  // namespace
@@ -65,7 +54,7 @@ std::expected<CommandResult, std::string> pull_sync(std::string repo_path) {
   }
 
   if (!pulled->success) {
-    auto unmerged = unmerged_paths(repo_path);
+    auto unmerged = conflicted_files_sync(repo_path);
     if (!unmerged) return std::unexpected(std::move(unmerged.error()));
     if (!unmerged->empty()) {
       std::string branch = current_branch_name(repo_path).value_or("");
