@@ -31,6 +31,10 @@ std::size_t white_space_before(std::string_view s, std::size_t end) {
 
 }  // namespace
 
+std::size_t white_space_length(std::string_view s, std::size_t i) {
+  return i < s.size() ? white_space_at(s, i) : 0;
+}
+
 std::string trim(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {
