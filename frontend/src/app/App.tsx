@@ -11,6 +11,7 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { GitConsole } from "../tour/GitConsole";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
@@ -162,7 +163,7 @@ export default function App() {
             <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
           ) : undefined
         }
-        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+        console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
