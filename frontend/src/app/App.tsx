@@ -14,15 +14,17 @@ import { CommitGraphView } from "../graph";
 import { GitConsole } from "../tour/GitConsole";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { TourOverlay } from "../tour/TourOverlay";
+import { TourSampleGraph } from "../tour/tourSampleGraph";
+import { tourSteps } from "../tour/tourSteps";
+import { TourButton } from "../tour/TourButton";
+import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
+import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
-
-// The guided tour's steps; replaced by the tour's own list when it lands.
-const tourSteps: readonly TourStepTab[] = [];
 
 export default function App() {
   const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
@@ -65,6 +67,9 @@ export default function App() {
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
   const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+  // While touring an empty repository the tour's sample history takes the
+  // graph's place, without the commit menu.
+  const showsSample = touring && repository.graph.commits.length === 0;
 
   // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
@@ -84,7 +89,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, openFilePath };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -132,7 +137,8 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            // undoArea: the undo controls
+            tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
         // sidebar: <CommandSidebar …/>
@@ -145,11 +151,11 @@ export default function App() {
             onIdentitySaved={repository.reloadIdentity}
             graph={
               <CommitGraphView
-                graph={repository.graph}
+                graph={showsSample ? TourSampleGraph : repository.graph}
                 pulseHash={ops.pulseHash}
-                hasMore={repository.graph.hasMore}
+                hasMore={showsSample ? false : repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
-                loading={!repository.graphLoaded}
+                loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />
@@ -167,9 +173,27 @@ export default function App() {
       />
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
-            force push, conflict, tour offer (tourOfferOpen) */}
+            force push, conflict, tour offer */}
+        {tourOfferOpen && (
+          <WelcomeTourOffer
+            key="tour-offer"
+            onStart={() => {
+              setTourOfferOpen(false);
+              goToTourStep(0);
+            }}
+            onSkip={() => setTourOfferOpen(false)}
+          />
+        )}
       </AnimatePresence>
-      {/* tour overlay while touring, then the update dialog */}
+      {tourStep !== null && (
+        <TourOverlay
+          stepIndex={tourStep}
+          onNext={() => goToTourStep(tourStep + 1)}
+          onBack={() => goToTourStep(tourStep - 1)}
+          onSkip={() => setTourStep(null)}
+          onFinish={() => setTourStep(null)}
+        />
+      )}
       {updateDialog}
     </>
   );
