@@ -6,12 +6,21 @@ import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
 import { GitConsole } from "../tour/GitConsole";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { TourOverlay } from "../tour/TourOverlay";
@@ -23,6 +32,7 @@ import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
 
@@ -36,12 +46,15 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // merge confirmation, rebase flow and progress and the reset flow are
+      // cleared here as their hooks land
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -51,7 +64,9 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -59,10 +74,17 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -141,7 +163,15 @@ export default function App() {
             tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -149,6 +179,15 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={showsSample ? TourSampleGraph : repository.graph}
@@ -174,6 +213,48 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer */}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
+          />
+        )}
         {tourOfferOpen && (
           <WelcomeTourOffer
             key="tour-offer"
@@ -199,16 +280,23 @@ export default function App() {
   );
 }
 
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -225,7 +313,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
     case "branches":
       return null; // BranchesPanel
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.
