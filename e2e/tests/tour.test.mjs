@@ -48,12 +48,14 @@ describe("the guided tour", () => {
         );
         if (id !== "concept-conflict") {
           // The anchor is on the page and the spotlight stands on it.
-          await app.session.waitFor(
-            `return !!document.querySelector('[data-tour="' + arguments[0] + '"]') &&
-                    !!document.querySelector('[data-testid="tour-spotlight"]')`,
-            10000,
-            [id],
-          );
+          await app.session
+            .waitFor(
+              `return !!document.querySelector('[data-tour="' + arguments[0] + '"]') &&
+                      !!document.querySelector('[data-testid="tour-spotlight"]')`,
+              10000,
+              [id],
+            )
+            .catch(() => assert.fail(`the step "${id}" found no anchor`));
         }
         await clickButton(app.session, i === tourIds.length - 1 ? "finish" : "next");
       }
@@ -82,7 +84,7 @@ describe("the git console", () => {
     const repo = makeRepo(suite.user.root);
     const { session } = suite.app;
     await openRepoByPath(session, repo);
-    await session.type('input[aria-label="git command"]', "commit --allow-empty -m \"from the console\"\n");
+    await session.type('input[aria-label="git command"]', "commit --allow-empty -m \"from the console\"\uE007");
     await session.waitFor(
       `return document.querySelector('[data-testid="console-log"]')?.textContent.includes('$ git commit --allow-empty -m "from the console"')`,
       15000,
