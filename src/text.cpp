@@ -3,9 +3,7 @@
 #include <cstring>
 
 namespace text {
-namespace {
 
-// Length of the White_Space character starting at s[i], or 0.
 std::size_t white_space_at(std::string_view s, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
@@ -21,6 +19,8 @@ std::size_t white_space_at(std::string_view s, std::size_t i) {
   if (starts("\xE3\x80\x80")) return 3;  // IDEOGRAPHIC SPACE
   return 0;
 }
+
+namespace {
 
 // Length of a White_Space character ending just before s[end], or 0.
 std::size_t white_space_before(std::string_view s, std::size_t end) {

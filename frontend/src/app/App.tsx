@@ -14,6 +14,7 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { GitConsole } from "../tour/GitConsole";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
 import { StashDialog } from "../remote/StashDialog";
@@ -22,16 +23,18 @@ import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
 import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { TourOverlay } from "../tour/TourOverlay";
+import { TourSampleGraph } from "../tour/tourSampleGraph";
+import { tourSteps } from "../tour/tourSteps";
+import { TourButton } from "../tour/TourButton";
+import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
+import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
 import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
-
-// The guided tour's steps; replaced by the tour's own list when it lands.
-const tourSteps: readonly TourStepTab[] = [];
 
 export default function App() {
   const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
@@ -86,6 +89,9 @@ export default function App() {
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
   const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+  // While touring an empty repository the tour's sample history takes the
+  // graph's place, without the commit menu.
+  const showsSample = touring && repository.graph.commits.length === 0;
 
   // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
@@ -105,7 +111,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, openFilePath };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -153,7 +159,8 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            // undoArea: the undo controls
+            tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
         sidebar={
@@ -183,11 +190,11 @@ export default function App() {
             }
             graph={
               <CommitGraphView
-                graph={repository.graph}
+                graph={showsSample ? TourSampleGraph : repository.graph}
                 pulseHash={ops.pulseHash}
-                hasMore={repository.graph.hasMore}
+                hasMore={showsSample ? false : repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
-                loading={!repository.graphLoaded}
+                loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />
@@ -201,11 +208,11 @@ export default function App() {
             <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
           ) : undefined
         }
-        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+        console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
-            force push, conflict, tour offer (tourOfferOpen) */}
+            force push, conflict, tour offer */}
         {ops.stashDialogOpen && (
           <StashDialog
             key="stash"
@@ -248,8 +255,26 @@ export default function App() {
             busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
+        {tourOfferOpen && (
+          <WelcomeTourOffer
+            key="tour-offer"
+            onStart={() => {
+              setTourOfferOpen(false);
+              goToTourStep(0);
+            }}
+            onSkip={() => setTourOfferOpen(false)}
+          />
+        )}
       </AnimatePresence>
-      {/* tour overlay while touring, then the update dialog */}
+      {tourStep !== null && (
+        <TourOverlay
+          stepIndex={tourStep}
+          onNext={() => goToTourStep(tourStep + 1)}
+          onBack={() => goToTourStep(tourStep - 1)}
+          onSkip={() => setTourStep(null)}
+          onFinish={() => setTourStep(null)}
+        />
+      )}
       {updateDialog}
     </>
   );
