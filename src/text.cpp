@@ -3,6 +3,7 @@
 #include <cstring>
 
 namespace text {
+namespace {
 
 std::size_t white_space_at(std::string_view s, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
@@ -19,8 +20,6 @@ std::size_t white_space_at(std::string_view s, std::size_t i) {
   if (starts("\xE3\x80\x80")) return 3;  // IDEOGRAPHIC SPACE
   return 0;
 }
-
-namespace {
 
 // Length of a White_Space character ending just before s[end], or 0.
 std::size_t white_space_before(std::string_view s, std::size_t end) {

@@ -20,7 +20,7 @@ std::vector<std::string> split_command_line(std::string_view text) {
   bool begun = false;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (std::size_t space = text::white_space_at(text, i)) {
+    if (std::size_t space = text::white_space_length(text, i)) {
       if (begun) {
         args.push_back(std::move(current));
         current.clear();

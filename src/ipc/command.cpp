@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "git/raw.h"
+#include "git/runner.h"
 #include "shell/runtime.h"
 #include "text.h"
 
@@ -29,32 +31,6 @@ Answer run_command(const AsyncCommand& command, const nlohmann::json& args) {
   }
 }
 
-namespace {
-
-// The console's first argument, read as its splitter reads it: up to the first
-// white space outside quotes, quotes dropped.
-std::string first_console_word(std::string_view input) {
-  std::string typed = text::trim(input);
-  std::string word;
-  for (std::size_t i = 0; i < typed.size();) {
-    char c = typed[i];
-    if (c == '\'' || c == '"') {
-      std::size_t close = typed.find(c, i + 1);
-      word.append(typed, i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      if (close == std::string::npos) break;
-      i = close + 1;
-    } else if (text::white_space_length(typed, i) > 0) {
-      break;
-    } else {
-      word.push_back(c);
-      ++i;
-    }
-  }
-  return word;
-}
-
-}  // namespace
-
 bool is_remote_call(std::string_view name, const nlohmann::json& args) {
   static constexpr std::string_view kRemoteCommands[] = {"clone_repo", "pull", "push", "force_push"};
   for (std::string_view remote : kRemoteCommands)
@@ -62,11 +38,9 @@ bool is_remote_call(std::string_view name, const nlohmann::json& args) {
   if (name != "run_raw_command") return false;
   const nlohmann::json* input = find_arg(args, "input");
   if (!input || !input->is_string()) return false;
-  static constexpr std::string_view kRemoteWords[] = {"pull", "push", "fetch", "clone", "remote", "ls-remote"};
-  std::string word = first_console_word(input->get_ref<const std::string&>());
-  for (std::string_view remote : kRemoteWords)
-    if (word == remote) return true;
-  return false;
+  // A console line is remote when the console gives it the remote time-out.
+  auto words = git::raw::split_command_line(text::trim(input->get_ref<const std::string&>()));
+  return !words.empty() && git::raw::console_timeout_secs(words.front()) == git::kRemoteTimeoutSecs;
 }
 
 void spawn_command(const AsyncCommand& command, shell::Invocation call) {
