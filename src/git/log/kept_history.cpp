@@ -1,0 +1,41 @@
+#include "git/log/kept_history.h"
+
+#include <mutex>
+
+namespace git::log {
+namespace {
+
+std::mutex kept_mutex;
+std::shared_ptr<const KeptHistory> kept;  // guarded by kept_mutex; readers hold their own reference
+
+}  // namespace
+
+bool covers(const KeptHistory& history, std::uint64_t limit) {
+  return history.complete || history.rows.size() > limit;
+}
+
+std::shared_ptr<const KeptHistory> kept_history_for(const std::string& repo_path, std::uint64_t limit) {
+  std::lock_guard lock(kept_mutex);
+  if (!kept || kept->opened_as != repo_path || !covers(*kept, limit)) return nullptr;
+  return kept;
+}
+
+void keep_history(KeptHistory history) {
+  auto fresh = std::make_shared<const KeptHistory>(std::move(history));
+  std::lock_guard lock(kept_mutex);
+  kept = std::move(fresh);
+}
+
+void forget_history_unless(const std::string& repo_path) {
+  std::shared_ptr<const KeptHistory> dropped;  // released outside the lock
+  std::lock_guard lock(kept_mutex);
+  if (kept && kept->opened_as != repo_path) dropped = std::move(kept);
+}
+
+void forget_kept_history() {
+  std::shared_ptr<const KeptHistory> dropped;
+  std::lock_guard lock(kept_mutex);
+  dropped = std::move(kept);
+}
+
+}  // namespace git::log

@@ -1,0 +1,40 @@
+#pragma once
+// The history rows read for the current repository, kept between calls so
+// that paging does not walk the history again. One record per process,
+// shared by the pool's threads; it holds only the last repository read.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "git/log/parse.h"
+
+namespace git::log {
+
+struct KeptHistory {
+  std::string opened_as;    // the repository path of the call that read it
+  std::string top_level;    // the repository it belongs to
+  std::string fingerprint;  // of its references when it was read (refs_state.h)
+  std::vector<RawCommit> rows;  // the first rows of the history, in git's order
+  bool complete = false;        // the rows are the whole history
+};
+
+// The kept rows answer a page of `limit` when they hold one row more than
+// the page (which tells whether more exist), or the whole history.
+bool covers(const KeptHistory& kept, std::uint64_t limit);
+
+// The kept history when it was read through `repo_path` and covers
+// `limit`; whether the references still match is the caller's check.
+std::shared_ptr<const KeptHistory> kept_history_for(const std::string& repo_path, std::uint64_t limit);
+
+// Replaces whatever was kept.
+void keep_history(KeptHistory history);
+
+// Drops the kept rows unless they were read through `repo_path`: a
+// repository that is no longer shown holds no memory.
+void forget_history_unless(const std::string& repo_path);
+
+void forget_kept_history();
+
+}  // namespace git::log
