@@ -41,7 +41,9 @@ bool is_empty_history(const GitOutput& output) {
 }
 
 struct Walk {
+  std::string text;  // git's output
   std::vector<RawCommit> rows;
+  std::vector<std::size_t> row_ends;
   bool complete = false;       // git listed fewer commits than asked: the whole history
   bool empty_history = false;  // git reported a repository without commits
 };
@@ -51,11 +53,12 @@ std::expected<Walk, std::string> walk_history(const std::string& repo_path, std:
   auto log = run_git_local(repo_path, log_arguments(read_to));
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {
-    if (is_empty_history(*log)) return Walk{{}, true, true};
+    if (is_empty_history(*log)) return Walk{.complete = true, .empty_history = true};
     return std::unexpected(std::move(log->stderr_text));
   }
   Walk walk;
-  walk.rows = parse_log(log->stdout_text);
+  walk.text = std::move(log->stdout_text);
+  walk.rows = parse_log(walk.text, &walk.row_ends);
   walk.complete = walk.rows.size() <= read_to;
   return walk;
 }
@@ -71,7 +74,10 @@ void keep_if_unmoved(const std::string& repo_path, const RefsState& before, Walk
   if (before.top_level.empty()) return;
   auto after = read_refs_state(repo_path);
   if (!after || !same_refs(before, *after)) return;
-  keep_history(KeptHistory{repo_path, before.top_level, before.fingerprint, std::move(walk.rows), walk.complete});
+  walk.text.resize(walk.row_ends.empty() ? 0 : walk.row_ends.back());
+  walk.text.shrink_to_fit();
+  keep_history(KeptHistory{repo_path, before.top_level, before.fingerprint, std::move(walk.text),
+                           std::move(walk.row_ends), walk.complete});
 }
 
 }  // namespace
@@ -108,7 +114,7 @@ std::expected<CommitGraphData, std::string> commit_graph_read(const std::string&
     auto state = read_refs_state(repo_path);
     if (state && !state->top_level.empty()) {
       if (state->top_level == kept->top_level && state->fingerprint == kept->fingerprint)
-        return lay_out_graph(kept->rows, limit, state->remote_tips, git_clock_now());
+        return lay_out_graph(kept_rows(*kept, limit), limit, state->remote_tips, git_clock_now());
       kept.reset();
       auto walk = walk_history(repo_path, read_to);
       if (!walk) return std::unexpected(std::move(walk.error()));

@@ -11,7 +11,13 @@ std::shared_ptr<const KeptHistory> kept;  // guarded by kept_mutex; readers hold
 }  // namespace
 
 bool covers(const KeptHistory& history, std::uint64_t limit) {
-  return history.complete || history.rows.size() > limit;
+  return history.complete || history.row_ends.size() > limit;
+}
+
+std::vector<RawCommit> kept_rows(const KeptHistory& history, std::uint64_t limit) {
+  const std::size_t rows = limit < history.row_ends.size() ? limit + 1 : history.row_ends.size();
+  if (rows == 0) return {};
+  return parse_log(std::string_view(history.log_text).substr(0, history.row_ends[rows - 1]));
 }
 
 std::shared_ptr<const KeptHistory> kept_history_for(const std::string& repo_path, std::uint64_t limit) {

@@ -16,9 +16,15 @@ struct KeptHistory {
   std::string opened_as;    // the repository path of the call that read it
   std::string top_level;    // the repository it belongs to
   std::string fingerprint;  // of its references when it was read (refs_state.h)
-  std::vector<RawCommit> rows;  // the first rows of the history, in git's order
-  bool complete = false;        // the rows are the whole history
+  // git's own output for the first rows of the history, the compact form
+  // (about 200 bytes a row), and where each parsed row's line ends in it.
+  std::string log_text;
+  std::vector<std::size_t> row_ends;
+  bool complete = false;  // the rows are the whole history
 };
+
+// The kept rows of a page of `limit`: one more than the page, or all.
+std::vector<RawCommit> kept_rows(const KeptHistory& kept, std::uint64_t limit);
 
 // The kept rows answer a page of `limit` when they hold one row more than
 // the page (which tells whether more exist), or the whole history.

@@ -88,7 +88,7 @@ std::optional<RawCommit> parse_log_line(std::string_view line) {
   return commit;
 }
 
-std::vector<RawCommit> parse_log(std::string_view output) {
+std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends) {
   std::vector<RawCommit> commits;
   std::size_t start = 0;
   while (start < output.size()) {
@@ -98,7 +98,10 @@ std::vector<RawCommit> parse_log(std::string_view output) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start = end + 1;
     if (line.empty()) continue;
-    if (auto commit = parse_log_line(line)) commits.push_back(std::move(*commit));
+    if (auto commit = parse_log_line(line)) {
+      commits.push_back(std::move(*commit));
+      if (row_ends) row_ends->push_back(end);
+    }
   }
   return commits;
 }

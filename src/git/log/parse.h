@@ -26,7 +26,8 @@ std::vector<std::string> log_arguments(std::uint64_t limit);
 // subject, decorations. Lines of fewer than six fields give nothing.
 std::optional<RawCommit> parse_log_line(std::string_view line);
 
-// Every commit of the log's output, skipping lines that do not parse.
-std::vector<RawCommit> parse_log(std::string_view output);
+// Every commit of the log's output, skipping lines that do not parse. With
+// `row_ends`, also where each parsed commit's line ends in the output.
+std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends = nullptr);
 
 }  // namespace git::log
