@@ -1,21 +1,32 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
-import { ActionDetailsPanel, type ActionDetails } from "../explain";
+import { ActionDetailsPanel } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
-import { useOperationState } from "./useOperationState";
+import type { OperationHookContext } from "./operations";
+import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
 
@@ -31,20 +42,46 @@ export default function App() {
   // The silent update check starts with the git check, before it.
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
-  const ops = useOperationState<ActionDetails>();
+  const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // merge confirmation, rebase flow and progress and the reset flow are
+      // cleared here as their hooks land
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
   const open = useOpenScreen(repository.enterRepo);
-  // Operation hooks go here, in this order: usePreviewFiles, useUndoHistory,
-  // useBranchActions, usePausedOperation, useStashActions,
-  // useMergeRebaseFlow, useCommitActions; then the change polling.
+
+  // The services every operation hook receives. The hooks are called in this
+  // order: usePreviewFiles, useUndoHistory, useBranchActions,
+  // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
+  // then the change polling.
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
+    repo: repository.repo,
+    setBusy: ops.setBusy,
+    applyResult: ops.applyResult,
+    refresh: repository.refreshRepo,
+    pulseHead: ops.pulseHead,
+    recordUndo: () => {}, // useUndoHistory's recorder
+    setLastAction: ops.setLastAction,
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
+  };
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -68,7 +105,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { ops, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -119,7 +156,15 @@ export default function App() {
             // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -127,12 +172,22 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
                 pulseHash={ops.pulseHash}
                 hasMore={repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
+                loading={!repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />
@@ -151,6 +206,48 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
+          />
+        )}
       </AnimatePresence>
       {/* tour overlay while touring, then the update dialog */}
       {updateDialog}
@@ -158,16 +255,23 @@ export default function App() {
   );
 }
 
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -184,7 +288,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
     case "branches":
       return null; // BranchesPanel
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.
