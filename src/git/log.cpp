@@ -1,5 +1,7 @@
 #include "git/log.h"
 
+#include <chrono>
+
 #include "git/log/beside.h"
 #include "git/log/edges.h"
 #include "git/log/kept_history.h"
@@ -48,9 +50,15 @@ struct Walk {
   bool empty_history = false;  // git reported a repository without commits
 };
 
+// A walk this long makes reading ahead worth its cost on the next walk,
+// whatever the repository's files suggested.
+constexpr auto kSlowWalk = std::chrono::milliseconds(250);
+
 // The log up to `read_to` commits plus one.
 std::expected<Walk, std::string> walk_history(const std::string& repo_path, std::uint64_t read_to) {
+  const auto started = std::chrono::steady_clock::now();
   auto log = run_git_local(repo_path, log_arguments(read_to));
+  note_walk(repo_path, std::chrono::steady_clock::now() - started >= kSlowWalk);
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {
     if (is_empty_history(*log)) return Walk{.complete = true, .empty_history = true};
@@ -106,7 +114,8 @@ CommitGraphData lay_out_graph(std::span<const RawCommit> commits, std::uint64_t 
 
 std::expected<CommitGraphData, std::string> commit_graph_read(const std::string& repo_path, std::uint64_t limit,
                                                               const ReadAhead& read_ahead) {
-  const bool whole_walk = read_ahead.whole_walk ? *read_ahead.whole_walk : long_walk_expected(repo_path);
+  const bool whole_walk = read_ahead.whole_walk ? *read_ahead.whole_walk
+                                                : slow_walk_seen(repo_path) || long_walk_expected(repo_path);
   const std::uint64_t read_to = whole_walk ? read_limit(limit, read_ahead.step) : limit;
 
   // Rows kept for this page: the references decide, and only a move walks.

@@ -7,6 +7,7 @@ namespace {
 
 std::mutex kept_mutex;
 std::shared_ptr<const KeptHistory> kept;  // guarded by kept_mutex; readers hold their own reference
+std::string slow_walker;                   // guarded by kept_mutex
 
 }  // namespace
 
@@ -42,6 +43,20 @@ void forget_kept_history() {
   std::shared_ptr<const KeptHistory> dropped;
   std::lock_guard lock(kept_mutex);
   dropped = std::move(kept);
+  slow_walker.clear();
+}
+
+void note_walk(const std::string& repo_path, bool slow) {
+  std::lock_guard lock(kept_mutex);
+  if (slow)
+    slow_walker = repo_path;
+  else if (slow_walker == repo_path)
+    slow_walker.clear();
+}
+
+bool slow_walk_seen(const std::string& repo_path) {
+  std::lock_guard lock(kept_mutex);
+  return !slow_walker.empty() && slow_walker == repo_path;
 }
 
 }  // namespace git::log

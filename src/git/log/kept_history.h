@@ -43,4 +43,10 @@ void forget_history_unless(const std::string& repo_path);
 
 void forget_kept_history();
 
+// Walks that took long even with a commit-graph file (a history too large
+// for it to help much): the last repository path seen walking slowly, so
+// that its next walk reads ahead.
+void note_walk(const std::string& repo_path, bool slow);
+bool slow_walk_seen(const std::string& repo_path);
+
 }  // namespace git::log

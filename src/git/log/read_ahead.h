@@ -15,8 +15,9 @@ inline constexpr std::uint64_t kReadAheadStep = 3000;
 
 struct ReadAhead {
   std::uint64_t step = kReadAheadStep;
-  // Whether git must walk the whole history for a page; unset: judged from
-  // the repository's files (long_walk_expected).
+  // Whether to read ahead and keep the rows; unset: judged from the
+  // repository's files (long_walk_expected) and from how long its last walk
+  // took (kept_history.h).
   std::optional<bool> whole_walk;
 };
 
