@@ -2,8 +2,11 @@ import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
 import { BranchesPanel } from "../branches/BranchesPanel";
 import { MergeConfirmDialog, RebasePlanDialog, RebaseWarningDialog, type PreviewFrame } from "../branches/MergeRebaseDialogs";
+import { FileChangesPreview } from "../branches/FileChangesPreview";
+import { PreviewTabs } from "../branches/PreviewTabs";
 import { useBranchActions } from "../branches/useBranchActions";
 import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
@@ -55,6 +58,7 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
+  const previews = usePreviewFiles();
   const opContext: OperationHookContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
@@ -64,13 +68,21 @@ export default function App() {
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
     setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+    loadPreviewFiles: previews.loadPreviewFiles,
+    setPreviewFiles: previews.setPreviewFiles,
   };
   const branchActions = useBranchActions(opContext);
   const flow = useMergeRebaseFlow(opContext);
   // The file preview beside a dialog's commits text.
-  const previewFrame: PreviewFrame = (commits) => commits;
+  const previewFrame: PreviewFrame = (commits) => (
+    <PreviewTabs
+      commitsContent={commits}
+      filesContent={
+        <FileChangesPreview files={previews.previewFiles ?? []} loading={previews.previewFilesLoading} />
+      }
+      filesCount={previews.previewFiles?.length ?? 0}
+    />
+  );
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
