@@ -6,13 +6,15 @@ import { FileChangesPreview } from "../branches/FileChangesPreview";
 import { PreviewTabs } from "../branches/PreviewTabs";
 import { useBranchActions } from "../branches/useBranchActions";
 import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
-import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
@@ -40,6 +42,7 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
@@ -47,8 +50,9 @@ export default function App() {
       flow.setMergeConfirm(null);
       flow.setRebaseFlow(null);
       flow.setRebaseProgress(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // the reset flow is cleared here as its hook lands
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -58,8 +62,9 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const previews = usePreviewFiles();
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -67,9 +72,13 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: previews.loadPreviewFiles,
-    setPreviewFiles: previews.setPreviewFiles,
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
   const branchActions = useBranchActions(opContext);
   const flow = useMergeRebaseFlow(opContext);
@@ -78,9 +87,9 @@ export default function App() {
     <PreviewTabs
       commitsContent={commits}
       filesContent={
-        <FileChangesPreview files={previews.previewFiles ?? []} loading={previews.previewFilesLoading} />
+        <FileChangesPreview files={preview.previewFiles ?? []} loading={preview.previewFilesLoading} />
       }
-      filesCount={previews.previewFiles?.length ?? 0}
+      filesCount={preview.previewFiles?.length ?? 0}
     />
   );
 
@@ -243,6 +252,17 @@ export default function App() {
               flow.setRebaseFlow(null);
               opContext.setPreviewFiles(null);
             }}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
       </AnimatePresence>
