@@ -1,10 +1,17 @@
 #include "command_table.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "git/availability.h"
 #include "git/clone.h"
 #include "git/commands/branches.h"
+#include "git/commands/hunks.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -17,6 +24,24 @@
 namespace {
 
 using ipc::Args;
+
+// The three line commands: the chosen lines as a set, then the shared applier
+// with the diff, direction and apply arguments of the command.
+template <bool Staged, bool Reverse>
+auto hunk_lines_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index,
+                                              std::vector<std::uint64_t> lines, std::optional<std::string> seen_hunk) {
+    std::set<std::uint64_t> selection(lines.begin(), lines.end());
+    return git::commands::apply_selected_hunk_lines(std::move(repo_path), std::move(path), hunk_index, selection,
+                                                    Reverse, apply_args, Staged, std::move(seen_hunk));
+  };
+}
+
+auto whole_hunk_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index) {
+    return git::commands::apply_one_hunk(std::move(repo_path), std::move(path), hunk_index, apply_args);
+  };
+}
 
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
@@ -31,6 +56,13 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_hunks", [](const Args& a) { return ipc::call(git::commands::file_hunks_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_diff", [](const Args& a) { return ipc::call(git::commands::file_diff_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Bool{"staged"}); }},
+    {"stage_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--cached"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"discard_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--reverse"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"stage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, false>({"apply", "--cached", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"unstage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<true, true>({"apply", "--cached", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"discard_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, true>({"apply", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
