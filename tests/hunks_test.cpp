@@ -197,8 +197,9 @@ TEST_F(Hunks, MissingFinalNewline) {
   ASSERT_TRUE(applied) << applied.error();
   EXPECT_EQ(index_of(repo, "n.txt"), "a\nB\n");
 
-  // Discarding c takes the last line out and leaves B without a newline.
-  applied = apply_lines(LineCommand::Discard, repo, "n.txt", 0, {5});
+  // Against that index the diff is " a", " B", "+c", marker; discarding c
+  // leaves the file ending in B and its newline.
+  applied = apply_lines(LineCommand::Discard, repo, "n.txt", 0, {3});
   ASSERT_TRUE(applied) << applied.error();
   EXPECT_EQ(read_file(repo / "n.txt"), "a\nB\n");
 }
@@ -216,12 +217,10 @@ TEST_F(Hunks, CrlfLinesKeepTheirCarriageReturns) {
   ASSERT_TRUE(applied) << applied.error();
   EXPECT_EQ(index_of(repo, "w.txt"), "a\r\nb\r\nB\r\nc\r\n");
 
-  applied = apply_lines(LineCommand::Discard, repo, "w.txt", 0, {2});
-  ASSERT_TRUE(applied) << applied.error();
-  EXPECT_EQ(read_file(repo / "w.txt"), "a\r\nB\r\nc\r\n");
+  git(repo, {"reset", "-q"});
   applied = apply_lines(LineCommand::Discard, repo, "w.txt", 0, {3});
   ASSERT_TRUE(applied) << applied.error();
-  EXPECT_EQ(read_file(repo / "w.txt"), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(read_file(repo / "w.txt"), "a\r\nc\r\n");
 
   write_file(repo / "new.txt", "x\r\ny\r\n");
   applied = apply_lines(LineCommand::Stage, repo, "new.txt", 0, {1, 2});

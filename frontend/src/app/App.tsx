@@ -10,6 +10,8 @@ import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
+import { ipcApi } from "../bridge/ipcApi";
+import { HunkLineEditor } from "../staging/HunkLineEditor";
 import { CommitGraphView } from "../graph";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
@@ -142,6 +144,18 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            hunkEditor={
+              openFilePath !== null && (
+                // Re-reads its hunks on every reload of the views (a new status list).
+                <HunkLineEditor
+                  repoPath={repo.path}
+                  filePath={openFilePath}
+                  reloadKey={statusFiles}
+                  onBack={() => setOpenFilePath(null)}
+                  onChanged={() => void ipcApi.status(repo.path).then(repository.setStatusFiles, () => {})}
+                />
+              )
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -177,14 +191,16 @@ export default function App() {
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  hunkEditor: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, hunkEditor, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
+      if (hunkEditor) return hunkEditor;
       // the hunk editor while a file is open; otherwise the identity form
       // (while the identity lacks a name or e-mail) above the staging panel
       return (

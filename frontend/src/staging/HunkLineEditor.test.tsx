@@ -21,7 +21,7 @@ interface Wire {
 // repeats); every other command resolves to null unless `fail` names it.
 function fakeBackEnd(diffs: Wire[], fail: Record<string, string> = {}) {
   const queue = [...diffs];
-  const invoke = vi.fn(async (cmd: string) => {
+  const invoke = vi.fn(async (cmd: string, _args?: unknown) => {
     if (cmd === "file_hunks") {
       const next = queue.length > 1 ? queue.shift()! : queue[0];
       return { whole_file_only: false, staged: false, ...next };
