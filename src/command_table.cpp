@@ -11,11 +11,18 @@
 #include "git/availability.h"
 #include "git/clone.h"
 #include "git/commands/branches.h"
+#include "git/commands/conflicts.h"
+#include "git/commands/continuations.h"
 #include "git/commands/hunks.h"
+#include "git/commands/previews.h"
+#include "git/commands/pull.h"
+#include "git/commands/push.h"
+#include "git/commands/revert.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
 #include "git/log.h"
+#include "git/raw.h"
 #include "git/repo_access.h"
 #include "ipc/command.h"
 #include "settings.h"
@@ -64,12 +71,26 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"unstage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<true, true>({"apply", "--cached", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
     {"discard_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, true>({"apply", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
+    {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
+    {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
+    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"revert_to_commit", [](const Args& a) { return ipc::call(git::commands::revert_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"continue_revert", [](const Args& a) { return ipc::call(git::commands::continue_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_revert", [](const Args& a) { return ipc::call(git::commands::abort_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_merge", [](const Args& a) { return ipc::call(git::commands::continue_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_merge", [](const Args& a) { return ipc::call(git::commands::abort_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_rebase", [](const Args& a) { return ipc::call(git::commands::continue_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_rebase", [](const Args& a) { return ipc::call(git::commands::abort_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"conflicted_files", [](const Args& a) { return ipc::call(git::commands::conflicted_files_sync, a, ipc::String{"repoPath"}); }},
+    {"has_conflict_markers", [](const Args& a) { return ipc::call(git::commands::has_conflict_markers_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"diff_name_status", [](const Args& a) { return ipc::call(git::commands::diff_name_status_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
     {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"pop_stash", [](const Args& a) { return ipc::call(git::commands::pop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}); }},
+    {"run_raw_command", [](const Args& a) { return ipc::call(git::raw::run_raw_command_sync, a, ipc::String{"repoPath"}, ipc::String{"input"}); }},
 });
 
 template <std::size_t N>

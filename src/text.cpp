@@ -3,9 +3,7 @@
 #include <cstring>
 
 namespace text {
-namespace {
 
-// Length of the White_Space character starting at s[i], or 0.
 std::size_t white_space_at(std::string_view s, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
@@ -22,6 +20,8 @@ std::size_t white_space_at(std::string_view s, std::size_t i) {
   return 0;
 }
 
+namespace {
+
 // Length of a White_Space character ending just before s[end], or 0.
 std::size_t white_space_before(std::string_view s, std::size_t end) {
   for (std::size_t len = 1; len <= 3 && len <= end; ++len)
@@ -30,6 +30,10 @@ std::size_t white_space_before(std::string_view s, std::size_t end) {
 }
 
 }  // namespace
+
+std::size_t white_space_length(std::string_view s, std::size_t i) {
+  return i < s.size() ? white_space_at(s, i) : 0;
+}
 
 std::string trim(std::string_view s) {
   std::size_t begin = 0;

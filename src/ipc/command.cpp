@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "shell/runtime.h"
+#include "text.h"
 
 namespace ipc {
 namespace {
@@ -28,10 +29,54 @@ Answer run_command(const AsyncCommand& command, const nlohmann::json& args) {
   }
 }
 
+namespace {
+
+// The console's first argument, read as its splitter reads it: up to the first
+// white space outside quotes, quotes dropped.
+std::string first_console_word(std::string_view input) {
+  std::string typed = text::trim(input);
+  std::string word;
+  for (std::size_t i = 0; i < typed.size();) {
+    char c = typed[i];
+    if (c == '\'' || c == '"') {
+      std::size_t close = typed.find(c, i + 1);
+      word.append(typed, i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+      if (close == std::string::npos) break;
+      i = close + 1;
+    } else if (text::white_space_length(typed, i) > 0) {
+      break;
+    } else {
+      word.push_back(c);
+      ++i;
+    }
+  }
+  return word;
+}
+
+}  // namespace
+
+bool is_remote_call(std::string_view name, const nlohmann::json& args) {
+  static constexpr std::string_view kRemoteCommands[] = {"clone_repo", "pull", "push", "force_push"};
+  for (std::string_view remote : kRemoteCommands)
+    if (name == remote) return true;
+  if (name != "run_raw_command") return false;
+  const nlohmann::json* input = find_arg(args, "input");
+  if (!input || !input->is_string()) return false;
+  static constexpr std::string_view kRemoteWords[] = {"pull", "push", "fetch", "clone", "remote", "ls-remote"};
+  std::string word = first_console_word(input->get_ref<const std::string&>());
+  for (std::string_view remote : kRemoteWords)
+    if (word == remote) return true;
+  return false;
+}
+
 void spawn_command(const AsyncCommand& command, shell::Invocation call) {
-  shell::spawn_task([&command, call = std::move(call)]() mutable {
-    call.settle(run_command(command, call.args));
-  });
+  shell::Lane lane = is_remote_call(command.name, call.args) ? shell::Lane::remote : shell::Lane::local;
+  // The responder is shared, so the call can still be answered when the task
+  // (which owns the call) could not be queued.
+  shell::Responder respond = call.respond;
+  auto queued = shell::spawn_task(
+      [&command, call = std::move(call)]() mutable { call.settle(run_command(command, call.args)); }, lane);
+  if (!queued) respond(shell::Reply{false, internal_error(command.name, queued.error()).error()});
 }
 
 }  // namespace ipc
