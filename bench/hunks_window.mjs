@@ -55,8 +55,22 @@ const tickOne = `const done = arguments[0];
   box.click();
   requestAnimationFrame(() => done(performance.now() - t0));`;
 
+// Frame cadence with nothing to do: the yardstick (a loaded machine or a
+// virtual display paces frames on its own).
+const idleFrames = `const done = arguments[0];
+  const frames = [];
+  let last = 0;
+  const step = (now) => {
+    if (last) frames.push(now - last);
+    last = now;
+    if (frames.length >= 30) return done(frames);
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);`;
+
 it(`opens a ${LINES}-line file with ${HUNKS} parts`, async () => {
   const s = app.session;
+  const idle = await s.executeAsync(idleFrames);
   const firstPaints = [];
   const ticks = [];
   for (let i = 0; i < 5; i++) {
@@ -66,6 +80,7 @@ it(`opens a ${LINES}-line file with ${HUNKS} parts`, async () => {
     await s.find('[data-path="big.txt"]');
   }
   const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+  console.log(`idle frame: median ${median(idle).toFixed(1)} ms`);
   console.log(
     `click to first paint of ${HUNKS} parts: median ${median(firstPaints).toFixed(0)} ms (runs: ${firstPaints.map((t) => t.toFixed(0)).join(", ")})`,
   );

@@ -19,6 +19,11 @@ interface HunkCardProps {
   onRequestDiscard: (part: number) => void;
 }
 
+// Header row plus 12 px lines at a line height of 1.6.
+function estimatedHeight(lineCount: number): number {
+  return 42 + Math.ceil(lineCount * 19.2);
+}
+
 // One part of the file: header with counts and buttons, then its lines with
 // a checkbox on every added and removed line.
 export const HunkCard = memo(function HunkCard({
@@ -51,7 +56,15 @@ export const HunkCard = memo(function HunkCard({
       animate={{ height: "auto", opacity: 1 }}
       exit={{ height: 0, opacity: 0 }}
       data-testid="hunk-card"
-      style={{ border: "1px solid var(--border)", borderRadius: 10, overflow: "hidden" }}
+      style={{
+        border: "1px solid var(--border)",
+        borderRadius: 10,
+        overflow: "hidden",
+        // Cards far out of view are neither laid out nor painted, so a file
+        // with hundreds of parts opens and reacts at once.
+        contentVisibility: "auto",
+        containIntrinsicSize: `auto ${estimatedHeight(lines.length)}px`,
+      }}
     >
       <div
         style={{

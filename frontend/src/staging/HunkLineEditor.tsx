@@ -117,7 +117,9 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
         </div>
       ) : (
         <div style={{ display: "flex", flexDirection: "column", gap: 12 }}>
-          <AnimatePresence initial={false}>
+          {/* Leaving cards shrink in the flow, so the others need no extra
+              layout pass; it would also re-render every card on each tick. */}
+          <AnimatePresence initial={false} presenceAffectsLayout={false}>
             {fileHunks.hunks.map((hunk, part) => (
               <HunkCard
                 key={hunk}
