@@ -16,7 +16,7 @@ void write_line(std::string& out, char marker, std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string_view> split_lines(std::string_view text) {
+std::vector<std::string_view> split_diff_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -33,7 +33,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 SplitDiff split_into_hunks(std::string_view diff) {
   SplitDiff split;
-  for (std::string_view line : split_lines(diff)) {
+  for (std::string_view line : split_diff_lines(diff)) {
     if (line.starts_with("@@"))
       split.hunks.emplace_back(line);
     else if (split.hunks.empty())
@@ -46,7 +46,7 @@ SplitDiff split_into_hunks(std::string_view diff) {
 
 std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, const std::set<std::uint64_t>& selection,
                                                      bool reverse) {
-  std::vector<std::string_view> lines = split_lines(hunk);
+  std::vector<std::string_view> lines = split_diff_lines(hunk);
   // An index past the hunk means the caller saw another diff than this one.
   if (!selection.empty() && *selection.rbegin() >= lines.size()) return std::unexpected(kHunkGoneText);
 

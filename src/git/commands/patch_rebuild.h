@@ -23,7 +23,7 @@ struct SplitDiff {
 // The lines of a text split at line feeds; a final line feed gives no empty
 // last line. A carriage return before a line feed stays with its line, so a
 // patch rebuilt from CRLF lines still fits the file.
-std::vector<std::string_view> split_lines(std::string_view text);
+std::vector<std::string_view> split_diff_lines(std::string_view text);
 
 // Header lines and hunks, each joined by "\n", none ending with a line feed.
 SplitDiff split_into_hunks(std::string_view diff);
