@@ -1,6 +1,12 @@
 #include "command_table.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "git/availability.h"
 #include "git/clone.h"
@@ -10,6 +16,7 @@
 #include "git/commands/rebase.h"
 #include "git/commands/conflicts.h"
 #include "git/commands/continuations.h"
+#include "git/commands/hunks.h"
 #include "git/commands/previews.h"
 #include "git/commands/pull.h"
 #include "git/commands/push.h"
@@ -28,6 +35,24 @@ namespace {
 
 using ipc::Args;
 
+// The three line commands: the chosen lines as a set, then the shared applier
+// with the diff, direction and apply arguments of the command.
+template <bool Staged, bool Reverse>
+auto hunk_lines_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index,
+                                              std::vector<std::uint64_t> lines, std::optional<std::string> seen_hunk) {
+    std::set<std::uint64_t> selection(lines.begin(), lines.end());
+    return git::commands::apply_selected_hunk_lines(std::move(repo_path), std::move(path), hunk_index, selection,
+                                                    Reverse, apply_args, Staged, std::move(seen_hunk));
+  };
+}
+
+auto whole_hunk_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index) {
+    return git::commands::apply_one_hunk(std::move(repo_path), std::move(path), hunk_index, apply_args);
+  };
+}
+
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
@@ -41,6 +66,13 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_hunks", [](const Args& a) { return ipc::call(git::commands::file_hunks_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_diff", [](const Args& a) { return ipc::call(git::commands::file_diff_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Bool{"staged"}); }},
+    {"stage_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--cached"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"discard_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--reverse"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"stage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, false>({"apply", "--cached", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"unstage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<true, true>({"apply", "--cached", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"discard_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, true>({"apply", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
     {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
     {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},

@@ -19,6 +19,8 @@ import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
+import { ipcApi } from "../bridge/ipcApi";
+import { HunkLineEditor } from "../staging/HunkLineEditor";
 import { CommitGraphView } from "../graph";
 import { GitConsole } from "../tour/GitConsole";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
@@ -199,6 +201,18 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            hunkEditor={
+              openFilePath !== null && (
+                // Re-reads its hunks on every reload of the views (a new status list).
+                <HunkLineEditor
+                  repoPath={repo.path}
+                  filePath={openFilePath}
+                  reloadKey={statusFiles}
+                  onBack={() => setOpenFilePath(null)}
+                  onChanged={() => void ipcApi.status(repo.path).then(repository.setStatusFiles, () => {})}
+                />
+              )
+            }
             stash={
               <StashPanel
                 stashes={repository.stashes}
@@ -366,6 +380,7 @@ function quietly(operation: Promise<unknown>) {
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  hunkEditor: ReactNode;
   stash: ReactNode;
   branchesPanel: ReactNode;
   repoPath: string;
@@ -373,9 +388,19 @@ interface TabContentProps {
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, stash, branchesPanel, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({
+  activeTab,
+  graph,
+  hunkEditor,
+  stash,
+  branchesPanel,
+  repoPath,
+  gitIdentity,
+  onIdentitySaved,
+}: TabContentProps) {
   switch (activeTab) {
     case "commit":
+      if (hunkEditor) return hunkEditor;
       // the hunk editor while a file is open; otherwise the identity form
       // (while the identity lacks a name or e-mail) above the staging panel
       return (
