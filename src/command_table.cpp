@@ -5,6 +5,7 @@
 #include "git/availability.h"
 #include "git/clone.h"
 #include "git/commands/branches.h"
+#include "git/commands/reset.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -13,6 +14,7 @@
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
+#include "undo_history.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"pop_stash", [](const Args& a) { return ipc::call(git::commands::pop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}); }},
+    {"reset_preflight", [](const Args& a) { return ipc::call(git::commands::reset_preflight_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"reset_to_commit", [](const Args& a) { return ipc::call(git::commands::reset_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}, ipc::String{"mode"}); }},
+    {"hard_reset_to", [](const Args& a) { return ipc::call(git::commands::hard_reset_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"uncommit_to", [](const Args& a) { return ipc::call(git::commands::uncommit_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"head_state", [](const Args& a) { return ipc::call(git::commands::head_state_sync, a, ipc::String{"repoPath"}); }},
+    {"load_undo_history", [](const Args& a) { return ipc::call(undo_history::load_undo_history_sync, a, ipc::String{"repoPath"}); }},
+    {"save_undo_history", [](const Args& a) { return ipc::call(undo_history::save_undo_history_sync, a, ipc::String{"repoPath"}, ipc::RecordArray<undo_history::UndoHistoryEntry>{"entries"}); }},
 });
 
 template <std::size_t N>
