@@ -1,6 +1,13 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
-import { ActionDetailsPanel } from "../explain";
+import { BranchesPanel } from "../branches/BranchesPanel";
+import { MergeConfirmDialog, RebasePlanDialog, RebaseWarningDialog, type PreviewFrame } from "../branches/MergeRebaseDialogs";
+import { FileChangesPreview } from "../branches/FileChangesPreview";
+import { PreviewTabs } from "../branches/PreviewTabs";
+import { useBranchActions } from "../branches/useBranchActions";
+import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
+import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
@@ -37,6 +44,9 @@ export default function App() {
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
+      flow.setMergeConfirm(null);
+      flow.setRebaseFlow(null);
+      flow.setRebaseProgress(null);
       // merge confirmation, rebase flow and progress, paused operation,
       // reset flow and preview files are cleared here as their hooks land
     },
@@ -48,6 +58,7 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
+  const previews = usePreviewFiles();
   const opContext: OperationHookContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
@@ -57,9 +68,21 @@ export default function App() {
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
     setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+    loadPreviewFiles: previews.loadPreviewFiles,
+    setPreviewFiles: previews.setPreviewFiles,
   };
+  const branchActions = useBranchActions(opContext);
+  const flow = useMergeRebaseFlow(opContext);
+  // The file preview beside a dialog's commits text.
+  const previewFrame: PreviewFrame = (commits) => (
+    <PreviewTabs
+      commitsContent={commits}
+      filesContent={
+        <FileChangesPreview files={previews.previewFiles ?? []} loading={previews.previewFilesLoading} />
+      }
+      filesCount={previews.previewFiles?.length ?? 0}
+    />
+  );
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -142,6 +165,19 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            branchesPanel={
+              <BranchesPanel
+                branches={branches}
+                onSwitch={(name) => ignoreRejection(branchActions.handleSwitchBranch(name))}
+                onCreate={(name, start) => ignoreRejection(branchActions.handleCreateBranch(name, start))}
+                busy={ops.busy !== null}
+                mergeBusy={ops.busy !== null}
+                rebaseBusy={ops.busy !== null}
+                onPickMergeTarget={(target) => ignoreRejection(flow.handlePickMergeTarget(target))}
+                onPickRebaseTarget={(target) => ignoreRejection(flow.handlePickRebaseTarget(target))}
+                touring={touring}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -156,9 +192,15 @@ export default function App() {
         }
         explanationPanel={
           startup.learningMode ? (
-            // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
-            // once the merge and rebase flow lands
-            <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
+            <ActionDetailsPanel
+              details={ops.lastAction}
+              running={ops.busy}
+              runningLabel={
+                ops.busy === "rebase" && flow.rebaseProgress
+                  ? rebaseProgressText(flow.rebaseProgress.current, flow.rebaseProgress.total)
+                  : null
+              }
+            />
           ) : undefined
         }
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
@@ -166,6 +208,43 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
+        {flow.mergeConfirm && (
+          <MergeConfirmDialog
+            key="merge"
+            confirm={flow.mergeConfirm}
+            busy={ops.busy === "merge"}
+            preview={previewFrame}
+            onConfirm={() => ignoreRejection(flow.confirmMerge())}
+            onCancel={() => {
+              flow.setMergeConfirm(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "warning" && (
+          <RebaseWarningDialog
+            key="rebase-warning"
+            flow={flow.rebaseFlow}
+            onConfirm={flow.confirmRebaseWarning}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "plan" && (
+          <RebasePlanDialog
+            key="rebase-plan"
+            flow={flow.rebaseFlow}
+            busy={ops.busy === "rebase"}
+            preview={previewFrame}
+            onConfirm={() => ignoreRejection(flow.confirmRebasePlan())}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
       </AnimatePresence>
       {/* tour overlay while touring, then the update dialog */}
       {updateDialog}
@@ -173,16 +252,23 @@ export default function App() {
   );
 }
 
+// Operations started from the panels and dialogs show nothing of a rejected
+// call: the busy key is already cleared and the views stay as they were.
+function ignoreRejection(run: Promise<unknown>): void {
+  run.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  branchesPanel: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, branchesPanel, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -197,7 +283,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
         </div>
       );
     case "branches":
-      return null; // BranchesPanel
+      return branchesPanel;
     case "stash":
       return null; // StashPanel
     default:
