@@ -18,6 +18,11 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { RevertConfirmDialog, UndoConfirmDialog } from "../reset/CommitActionDialogs";
+import { ResetDialog } from "../reset/ResetDialog";
+import { UndoControls } from "../reset/UndoControls";
+import { useCommitActions } from "../reset/useCommitActions";
+import { useUndoHistory } from "../reset/useUndoHistory";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
@@ -47,6 +52,8 @@ export default function App() {
       flow.setMergeConfirm(null);
       flow.setRebaseFlow(null);
       flow.setRebaseProgress(null);
+      commitActions.setResetFlow(null);
+      commitActions.setRevertTarget(null);
       // merge confirmation, rebase flow and progress, paused operation,
       // reset flow and preview files are cleared here as their hooks land
     },
@@ -59,13 +66,20 @@ export default function App() {
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
   const previews = usePreviewFiles();
+  const undo = useUndoHistory({
+    repo: repository.repo,
+    setBusy: ops.setBusy,
+    applyResult: ops.applyResult,
+    refresh: repository.refreshRepo,
+    pulseHead: ops.pulseHead,
+  });
   const opContext: OperationHookContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
     refresh: repository.refreshRepo,
     pulseHead: ops.pulseHead,
-    recordUndo: () => {}, // useUndoHistory's recorder
+    recordUndo: undo.recordUndo,
     setLastAction: ops.setLastAction,
     setPausedOp: () => {}, // usePausedOperation's setter
     loadPreviewFiles: previews.loadPreviewFiles,
@@ -73,6 +87,7 @@ export default function App() {
   };
   const branchActions = useBranchActions(opContext);
   const flow = useMergeRebaseFlow(opContext);
+  const commitActions = useCommitActions(opContext);
   // The file preview beside a dialog's commits text.
   const previewFrame: PreviewFrame = (commits) => (
     <PreviewTabs
@@ -154,7 +169,21 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            undoArea={
+              <UndoControls
+                history={undo.undoHistory}
+                busy={ops.busy !== null}
+                touring={touring}
+                open={undo.undoHistoryOpen}
+                onToggleOpen={() => undo.setUndoHistoryOpen(!undo.undoHistoryOpen)}
+                onAsk={(id) => {
+                  undo.setUndoHistoryOpen(false);
+                  undo.setUndoConfirmingId(id);
+                }}
+                containerRef={undo.undoHistoryRef}
+              />
+            }
+            // tourButton: "?" → goToTourStep(0)
           />
         }
         // sidebar: <CommandSidebar …/>
@@ -185,7 +214,7 @@ export default function App() {
                 hasMore={repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
                 onLoadMore={repository.loadMoreCommits}
-                // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
+                onCommitAction={(kind, context) => ignoreRejection(commitActions.handlePickCommitAction(kind, context))}
               />
             }
           />
@@ -208,6 +237,32 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
+        {commitActions.revertTarget && (
+          <RevertConfirmDialog
+            key="revert"
+            context={commitActions.revertTarget}
+            busy={ops.busy === "revert"}
+            preview={previewFrame}
+            onConfirm={() => ignoreRejection(commitActions.confirmRevert())}
+            onCancel={() => {
+              commitActions.setRevertTarget(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {undo.undoConfirming && (
+          <UndoConfirmDialog
+            key="undo"
+            entry={undo.undoConfirming}
+            busy={ops.busy === "undo"}
+            onConfirm={() => {
+              const id = undo.undoConfirming?.id;
+              undo.setUndoConfirmingId(null);
+              if (id) ignoreRejection(undo.handleUndo(id));
+            }}
+            onCancel={() => undo.setUndoConfirmingId(null)}
+          />
+        )}
         {flow.mergeConfirm && (
           <MergeConfirmDialog
             key="merge"
@@ -243,6 +298,26 @@ export default function App() {
               flow.setRebaseFlow(null);
               opContext.setPreviewFiles(null);
             }}
+          />
+        )}
+        {commitActions.resetFlow && (
+          <ResetDialog
+            key="reset"
+            context={commitActions.resetFlow.context}
+            hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
+            step={commitActions.resetFlow.step}
+            mode={commitActions.resetFlow.mode}
+            previewFiles={previews.previewFiles}
+            previewFilesLoading={previews.previewFilesLoading}
+            onModeChange={commitActions.setResetMode}
+            onConfirmWarning={commitActions.confirmResetWarning}
+            onConfirmPicker={() => ignoreRejection(commitActions.confirmResetPicker())}
+            onConfirmDiscard={() => ignoreRejection(commitActions.confirmResetDiscard())}
+            onCancel={() => {
+              commitActions.setResetFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+            busy={ops.busy === "reset"}
           />
         )}
       </AnimatePresence>

@@ -1,8 +1,8 @@
 #include "git/commands/reset.h"
 
-#include <charconv>
 #include <vector>
 
+#include "git/commands/rev_list.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -23,26 +23,6 @@ void to_json(nlohmann::ordered_json& j, const HeadState& value) {
 }
 
 namespace {
-
-// Trimmed decimal digits with at most one leading "+", within 32 bits.
-std::optional<std::uint32_t> parse_u32(std::string_view raw) {
-  std::string digits = text::trim(raw);
-  std::string_view view(digits);
-  if (view.starts_with('+')) view.remove_prefix(1);
-  if (view.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (ec != std::errc() || end != view.data() + view.size()) return std::nullopt;
-  return value;
-}
-
-// The commits of a range; git's refusal is its standard error, unchanged.
-std::expected<std::uint32_t, std::string> count_range(const std::string& repo_path, const std::string& range) {
-  auto out = run_git_local(repo_path, {"rev-list", "--count", range});
-  if (!out) return std::unexpected(std::move(out.error()));
-  if (!out->success) return std::unexpected(std::move(out->stderr_text));
-  return parse_u32(out->stdout_text).value_or(0);
-}
 
 // The current branch's upstream as git's short name, or nothing.
 std::optional<std::string> upstream_of(const std::string& repo_path) {
@@ -102,7 +82,7 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
   auto branch = current_branch_name(repo_path);
   if (!branch) return std::unexpected(std::move(branch.error()));
   std::string range = target + "..HEAD";
-  auto commits = count_range(repo_path, range);
+  auto commits = rev_list_count(repo_path, range);
   if (!commits) return std::unexpected(std::move(commits.error()));
 
   std::uint32_t pushed = 0;
@@ -110,7 +90,7 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
     auto unpushed = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream});
     if (!unpushed) return std::unexpected(std::move(unpushed.error()));
     // A count that cannot be read (a failed run) counts every commit as pushed.
-    std::optional<std::uint32_t> local_only = parse_u32(unpushed->stdout_text);
+    std::optional<std::uint32_t> local_only = parse_count(unpushed->stdout_text);
     pushed = !local_only ? *commits : *local_only > *commits ? 0 : *commits - *local_only;
   }
 
@@ -128,7 +108,7 @@ std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_
   if (auto refusal = reset_target_error(target)) return failure(std::move(shown), std::move(*refusal));
 
   std::string branch = current_branch_name(repo_path).value_or("");
-  auto commits = count_range(repo_path, target + "..HEAD");
+  auto commits = rev_list_count(repo_path, target + "..HEAD");
   if (!commits) return std::unexpected(std::move(commits.error()));
   auto before = head_text(repo_path);
   if (!before) return std::unexpected(std::move(before.error()));
