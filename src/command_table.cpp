@@ -5,6 +5,7 @@
 #include "git/availability.h"
 #include "git/clone.h"
 #include "git/commands/branches.h"
+#include "git/commands/commit.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -31,6 +32,8 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"commit", [](const Args& a) { return ipc::call(git::commands::commit_sync, a, ipc::String{"repoPath"}, ipc::String{"message"}); }},
+    {"repo_fingerprint", [](const Args& a) { return ipc::call(git::commands::repo_fingerprint_sync, a, ipc::String{"repoPath"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
