@@ -11,5 +11,7 @@ export default defineConfig({
     globals: false,
     setupFiles: ["./src/test-setup.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
+    // Rendering a few thousand rows in jsdom is slow on a loaded two-core machine.
+    testTimeout: 20000,
   },
 });

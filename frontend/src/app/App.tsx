@@ -1,6 +1,6 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
-import { ActionDetailsPanel, type ActionDetails } from "../explain";
+import { ActionDetailsPanel } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
@@ -15,7 +15,8 @@ import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
-import { useOperationState } from "./useOperationState";
+import type { OperationHookContext } from "./operations";
+import { useOperations } from "./useOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
 
@@ -31,7 +32,7 @@ export default function App() {
   // The silent update check starts with the git check, before it.
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
-  const ops = useOperationState<ActionDetails>();
+  const ops = useOperations();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
@@ -42,9 +43,23 @@ export default function App() {
     onTourOffer: () => setTourOfferOpen(true),
   });
   const open = useOpenScreen(repository.enterRepo);
-  // Operation hooks go here, in this order: usePreviewFiles, useUndoHistory,
-  // useBranchActions, usePausedOperation, useStashActions,
-  // useMergeRebaseFlow, useCommitActions; then the change polling.
+
+  // The services every operation hook receives. The hooks are called in this
+  // order: usePreviewFiles, useUndoHistory, useBranchActions,
+  // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
+  // then the change polling.
+  const opContext: OperationHookContext = {
+    repo: repository.repo,
+    setBusy: ops.setBusy,
+    applyResult: ops.applyResult,
+    refresh: repository.refreshRepo,
+    pulseHead: ops.pulseHead,
+    recordUndo: () => {}, // useUndoHistory's recorder
+    setLastAction: ops.setLastAction,
+    setPausedOp: () => {}, // usePausedOperation's setter
+    loadPreviewFiles: () => {}, // usePreviewFiles' loader
+    setPreviewFiles: () => {}, // usePreviewFiles' setter
+  };
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -68,7 +83,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { ops, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
