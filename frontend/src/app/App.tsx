@@ -11,13 +11,18 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
+import { OperationNotice } from "./OperationNotice";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
+import { useChangePolling } from "./useChangePolling";
+import { useOperationNotice } from "./useOperationNotice";
 import { useOperations } from "./useOperations";
 import { useRepository } from "./useRepository";
+import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
 
 // The guided tour's steps; replaced by the tour's own list when it lands.
@@ -60,6 +65,15 @@ export default function App() {
     loadPreviewFiles: () => {}, // usePreviewFiles' loader
     setPreviewFiles: () => {}, // usePreviewFiles' setter
   };
+  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
+  const staging = useStagingActions({
+    ctx: opContext,
+    commitMessage: ops.commitMessage,
+    setCommitMessage: ops.setCommitMessage,
+    setActiveTab,
+    setStatusFiles: repository.setStatusFiles,
+  });
+  const notice = useOperationNotice(ops.lastAction, ops.busy);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -142,6 +156,19 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            staging={
+              <StagingPanel
+                files={statusFiles}
+                // A rejected command shows nothing; the views keep what they had.
+                onToggle={(file) => void staging.toggleStaged(file).catch(() => undefined)}
+                onOpenFile={(file) => setOpenFilePath(file.path)}
+                message={ops.commitMessage}
+                onMessageChange={ops.setCommitMessage}
+                onCommit={() => void staging.commitStaged().catch(() => undefined)}
+                busy={ops.busy === "commit"}
+                onDiscard={staging.discardFile}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -163,6 +190,12 @@ export default function App() {
         }
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
       />
+      {/* With the learning mode off a failure still shows its result sentence. */}
+      <AnimatePresence>
+        {notice.failed && !startup.learningMode && (
+          <OperationNotice key="notice" details={notice.failed} onDismiss={notice.dismiss} />
+        )}
+      </AnimatePresence>
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
@@ -177,12 +210,13 @@ export default function App() {
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  staging: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, staging, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -194,6 +228,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
               <GitIdentityForm repoPath={repoPath} onSaved={onIdentitySaved} />
             </div>
           )}
+          {staging}
         </div>
       );
     case "branches":
