@@ -129,7 +129,7 @@ TEST_F(Commit, TheMessageReachesGitUnchanged) {
     EXPECT_EQ(result.command, c.shown);
     // A message that looks like an option is still only the message: a new commit on top.
     EXPECT_EQ(git(repo, {"rev-parse", "HEAD~1"}), parent);
-    EXPECT_EQ(git(repo, {"log", "-1", "--format=%B", "--no-show-signature"}), c.stored);
+    EXPECT_EQ(git(repo, {"log", "-1", "--format=%B"}), c.stored + "\n");  // %B ends in a line feed of its own
   }
 }
 
