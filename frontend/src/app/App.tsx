@@ -23,13 +23,18 @@ import { ResetDialog } from "../reset/ResetDialog";
 import { UndoControls } from "../reset/UndoControls";
 import { useCommitActions } from "../reset/useCommitActions";
 import { useUndoHistory } from "../reset/useUndoHistory";
+import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
+import { OperationNotice } from "./OperationNotice";
 import { tourStepTarget, type TourStepTab } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
+import { useChangePolling } from "./useChangePolling";
+import { useOperationNotice } from "./useOperationNotice";
 import { useOperations } from "./useOperations";
 import { useRepository } from "./useRepository";
+import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
 
 // The guided tour's steps; replaced by the tour's own list when it lands.
@@ -98,6 +103,15 @@ export default function App() {
       filesCount={previews.previewFiles?.length ?? 0}
     />
   );
+  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
+  const staging = useStagingActions({
+    ctx: opContext,
+    commitMessage: ops.commitMessage,
+    setCommitMessage: ops.setCommitMessage,
+    setActiveTab,
+    setStatusFiles: repository.setStatusFiles,
+  });
+  const notice = useOperationNotice(ops.lastAction, ops.busy);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -207,6 +221,19 @@ export default function App() {
                 touring={touring}
               />
             }
+            staging={
+              <StagingPanel
+                files={statusFiles}
+                // A rejected command shows nothing; the views keep what they had.
+                onToggle={(file) => void staging.toggleStaged(file).catch(() => undefined)}
+                onOpenFile={(file) => setOpenFilePath(file.path)}
+                message={ops.commitMessage}
+                onMessageChange={ops.setCommitMessage}
+                onCommit={() => void staging.commitStaged().catch(() => undefined)}
+                busy={ops.busy === "commit"}
+                onDiscard={staging.discardFile}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
@@ -234,6 +261,12 @@ export default function App() {
         }
         // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
       />
+      {/* With the learning mode off a failure still shows its result sentence. */}
+      <AnimatePresence>
+        {notice.failed && !startup.learningMode && (
+          <OperationNotice key="notice" details={notice.failed} onDismiss={notice.dismiss} />
+        )}
+      </AnimatePresence>
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
@@ -338,12 +371,13 @@ interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
   branchesPanel: ReactNode;
+  staging: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, branchesPanel, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, branchesPanel, staging, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -355,6 +389,7 @@ function TabContent({ activeTab, graph, branchesPanel, repoPath, gitIdentity, on
               <GitIdentityForm repoPath={repoPath} onSaved={onIdentitySaved} />
             </div>
           )}
+          {staging}
         </div>
       );
     case "branches":
