@@ -162,10 +162,10 @@ TEST_F(Merge, ATargetStartingWithADashIsRefusedBeforeGitRuns) {
   std::string before = head(repo);
   auto p = git::commands::merge_preview_sync(repo.string(), "--abort");
   ASSERT_FALSE(p);
-  EXPECT_EQ(p.error(), "a target can't start with a dash.");
+  EXPECT_EQ(p.error(), R"("--abort" starts with "-", so git would read it as an option, not a commit.)");
   CommandResult r = merge(repo, "--squash");
   EXPECT_FALSE(r.success);
-  EXPECT_EQ(r.raw_stderr, "a target can't start with a dash.");
+  EXPECT_EQ(r.raw_stderr, R"("--squash" starts with "-", so git would read it as an option, not a commit.)");
   EXPECT_EQ(r.command, "git merge --no-edit --squash");
   EXPECT_EQ(head(repo), before);
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), "");

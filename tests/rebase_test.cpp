@@ -165,10 +165,10 @@ TEST_F(Rebase, ATargetStartingWithADashIsRefusedBeforeGitRuns) {
   std::string before = git(repo, {"rev-parse", "HEAD"});
   auto p = git::commands::rebase_preflight_sync(repo.string(), "--exec=touch pwned");
   ASSERT_FALSE(p);
-  EXPECT_EQ(p.error(), "a target can't start with a dash.");
+  EXPECT_EQ(p.error(), R"("--exec=touch pwned" starts with "-", so git would read it as an option, not a commit.)");
   CommandResult r = rebase(repo, "--exec=touch pwned");
   EXPECT_FALSE(r.success);
-  EXPECT_EQ(r.raw_stderr, "a target can't start with a dash.");
+  EXPECT_EQ(r.raw_stderr, R"("--exec=touch pwned" starts with "-", so git would read it as an option, not a commit.)");
   EXPECT_FALSE(fs::exists(repo / "pwned"));
   EXPECT_EQ(git(repo, {"rev-parse", "HEAD"}), before);
 }

@@ -6,13 +6,15 @@ import { FileChangesPreview } from "../branches/FileChangesPreview";
 import { PreviewTabs } from "../branches/PreviewTabs";
 import { useBranchActions } from "../branches/useBranchActions";
 import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
-import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
@@ -50,6 +52,7 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
@@ -59,8 +62,8 @@ export default function App() {
       flow.setRebaseProgress(null);
       commitActions.setResetFlow(null);
       commitActions.setRevertTarget(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -70,7 +73,6 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const previews = usePreviewFiles();
   const undo = useUndoHistory({
     repo: repository.repo,
     setBusy: ops.setBusy,
@@ -78,7 +80,9 @@ export default function App() {
     refresh: repository.refreshRepo,
     pulseHead: ops.pulseHead,
   });
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -86,9 +90,13 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: undo.recordUndo,
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: previews.loadPreviewFiles,
-    setPreviewFiles: previews.setPreviewFiles,
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
   const branchActions = useBranchActions(opContext);
   const flow = useMergeRebaseFlow(opContext);
@@ -98,9 +106,9 @@ export default function App() {
     <PreviewTabs
       commitsContent={commits}
       filesContent={
-        <FileChangesPreview files={previews.previewFiles ?? []} loading={previews.previewFilesLoading} />
+        <FileChangesPreview files={preview.previewFiles ?? []} loading={preview.previewFilesLoading} />
       }
-      filesCount={previews.previewFiles?.length ?? 0}
+      filesCount={preview.previewFiles?.length ?? 0}
     />
   );
   useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
@@ -340,8 +348,8 @@ export default function App() {
             hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
             step={commitActions.resetFlow.step}
             mode={commitActions.resetFlow.mode}
-            previewFiles={previews.previewFiles}
-            previewFilesLoading={previews.previewFilesLoading}
+            previewFiles={preview.previewFiles}
+            previewFilesLoading={preview.previewFilesLoading}
             onModeChange={commitActions.setResetMode}
             onConfirmWarning={commitActions.confirmResetWarning}
             onConfirmPicker={() => ignoreRejection(commitActions.confirmResetPicker())}
@@ -351,6 +359,17 @@ export default function App() {
               opContext.setPreviewFiles(null);
             }}
             busy={ops.busy === "reset"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
       </AnimatePresence>

@@ -1,9 +1,9 @@
 #include "git/commands/merge.h"
 
-#include "git/commands/branch_ops.h"
 #include "git/commands/conflicts.h"
 #include "git/commands/merge_tree.h"
-#include "git/commands/rev_list.h"
+#include "git/commands/revert.h"
+#include "git/commands/revision_arg.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 
@@ -29,7 +29,7 @@ std::expected<bool, std::string> head_is_ancestor_of(const std::string& repo_pat
 }  // namespace
 
 std::expected<MergePreview, std::string> merge_preview_sync(std::string repo_path, std::string target) {
-  if (auto refusal = leading_dash_error(target, "a target")) return std::unexpected(std::move(*refusal));
+  if (auto refusal = revision_argument_error(target)) return std::unexpected(std::move(*refusal));
   auto branch = current_branch_name(repo_path);
   if (!branch) return std::unexpected(std::move(branch.error()));
   auto commits = rev_list_count(repo_path, "HEAD.." + target);
@@ -53,7 +53,7 @@ std::expected<MergePreview, std::string> merge_preview_sync(std::string repo_pat
 
 std::expected<CommandResult, std::string> merge_branch_sync(std::string repo_path, std::string target) {
   std::string shown = display_command({"merge", "--no-edit", target});
-  if (auto refusal = leading_dash_error(target, "a target")) return failure(std::move(shown), std::move(*refusal));
+  if (auto refusal = revision_argument_error(target)) return failure(std::move(shown), std::move(*refusal));
   auto branch_read = current_branch_name(repo_path);
   std::string branch = branch_read ? std::move(*branch_read) : std::string();
   auto commits = rev_list_count(repo_path, "HEAD.." + target);

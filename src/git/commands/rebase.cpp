@@ -4,9 +4,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "git/commands/branch_ops.h"
 #include "git/commands/conflicts.h"
 #include "git/commands/rev_list.h"
+#include "git/commands/revert.h"
+#include "git/commands/revision_arg.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -83,7 +84,7 @@ RebaseStatus rebase_status_sync(std::string repo_path) {
 }
 
 std::expected<RebasePreflight, std::string> rebase_preflight_sync(std::string repo_path, std::string target) {
-  if (auto refusal = leading_dash_error(target, "a target")) return std::unexpected(std::move(*refusal));
+  if (auto refusal = revision_argument_error(target)) return std::unexpected(std::move(*refusal));
   auto branch = current_branch_name(repo_path);
   if (!branch) return std::unexpected(std::move(branch.error()));
   std::string range = target + "..HEAD";
@@ -107,7 +108,7 @@ std::expected<RebasePreflight, std::string> rebase_preflight_sync(std::string re
 
 std::expected<CommandResult, std::string> rebase_branch_sync(std::string repo_path, std::string target) {
   std::string shown = display_command({"rebase", target});
-  if (auto refusal = leading_dash_error(target, "a target")) return failure(std::move(shown), std::move(*refusal));
+  if (auto refusal = revision_argument_error(target)) return failure(std::move(shown), std::move(*refusal));
   auto branch_read = current_branch_name(repo_path);
   std::string branch = branch_read ? std::move(*branch_read) : std::string();
   auto commits = rev_list_count(repo_path, target + "..HEAD");
