@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "git/commands/rev_list.h"
+#include "git/commands/revert.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
