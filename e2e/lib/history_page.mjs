@@ -69,6 +69,8 @@ export async function undoButtonReads(session, label) {
 // Presses the header's undo button and confirms "undo this?" with `label`.
 export async function undoLast(session, label) {
   await undoButtonReads(session, label);
+  // A dialog that is still fading out covers the header.
+  await session.waitFor(`return !document.querySelector('[role="dialog"]')`);
   await session.click('[data-testid="undo-button"]');
   await clickInDialog(session, "undo this?", label);
 }

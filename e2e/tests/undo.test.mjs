@@ -26,8 +26,12 @@ describe("undo in the real window", () => {
   before(async () => {
     user = makeHome();
     r = makeHistoryRepo(user, "demo", ["first", "second", "third"]);
+    // Made before opening: a new branch alone changes nothing the polling watches.
+    r.git("branch", "side", r.hashes[0]);
     app = await launch({ home: user.home });
     await openRepoByPath(app.session, r.repo);
+    // The first poll only remembers what it sees; outside changes count after it.
+    await new Promise((resolve) => setTimeout(resolve, 2000));
   });
   after(async () => {
     await app?.stop();
@@ -72,10 +76,12 @@ describe("undo in the real window", () => {
 
   it("takes a switch back", async () => {
     const s = app.session;
-    r.git("branch", "side", r.hashes[0]);
     await s.waitFor(selectTab, 10000, ["branches"]);
     await s.waitFor(
-      `const b = document.querySelector('button[data-branch="side"]'); if (b && !b.disabled) b.click(); return !!b && !b.disabled;`,
+      `const b = document.querySelector('button[data-branch="side"]');
+       if (!b || b.disabled) return false;
+       b.click();
+       return true;`,
       15000,
     );
     await undoButtonReads(s, "undo switch");
