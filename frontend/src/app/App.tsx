@@ -26,6 +26,12 @@ import { UndoControls } from "../reset/UndoControls";
 import { useCommitActions } from "../reset/useCommitActions";
 import { useUndoHistory } from "../reset/useUndoHistory";
 import { StagingPanel } from "../staging/StagingPanel";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { OperationNotice } from "./OperationNotice";
@@ -35,6 +41,7 @@ import type { OperationHookContext } from "./operations";
 import { useChangePolling } from "./useChangePolling";
 import { useOperationNotice } from "./useOperationNotice";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
@@ -120,6 +127,9 @@ export default function App() {
     setStatusFiles: repository.setStatusFiles,
   });
   const notice = useOperationNotice(ops.lastAction, ops.busy);
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -208,7 +218,15 @@ export default function App() {
             // tourButton: "?" → goToTourStep(0)
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -242,12 +260,22 @@ export default function App() {
                 onDiscard={staging.discardFile}
               />
             }
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={repository.graph}
                 pulseHash={ops.pulseHash}
                 hasMore={repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
+                loading={!repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 onCommitAction={(kind, context) => ignoreRejection(commitActions.handlePickCommitAction(kind, context))}
               />
@@ -361,6 +389,37 @@ export default function App() {
             busy={ops.busy === "reset"}
           />
         )}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
         {paused.pausedOp && (
           <ConflictResolutionPanel
             key="conflict"
@@ -385,18 +444,25 @@ function ignoreRejection(run: Promise<unknown>): void {
   run.catch(() => {});
 }
 
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
   branchesPanel: ReactNode;
   staging: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, branchesPanel, staging, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, branchesPanel, staging, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -414,7 +480,7 @@ function TabContent({ activeTab, graph, branchesPanel, staging, repoPath, gitIde
     case "branches":
       return branchesPanel;
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.

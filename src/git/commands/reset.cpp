@@ -4,6 +4,7 @@
 
 #include "git/commands/rev_list.h"
 #include "git/commands/revert.h"
+#include "git/commands/upstream.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -24,13 +25,6 @@ void to_json(nlohmann::ordered_json& j, const HeadState& value) {
 }
 
 namespace {
-
-// The current branch's upstream as git's short name, or nothing.
-std::optional<std::string> upstream_of(const std::string& repo_path) {
-  auto out = run_git_local(repo_path, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"});
-  if (!out || !out->success) return std::nullopt;
-  return text::trim(out->stdout_text);
-}
 
 std::expected<bool, std::string> has_uncommitted_changes(const std::string& repo_path) {
   auto status = run_git_local(repo_path, {"status", "--porcelain"});
@@ -87,7 +81,7 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
   if (!commits) return std::unexpected(std::move(commits.error()));
 
   std::uint32_t pushed = 0;
-  if (auto upstream = upstream_of(repo_path)) {
+  if (auto upstream = upstream_ref(repo_path)) {
     auto unpushed = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream});
     if (!unpushed) return std::unexpected(std::move(unpushed.error()));
     // A count that cannot be read (a failed run) counts every commit as pushed.
