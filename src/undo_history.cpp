@@ -99,7 +99,9 @@ bool valid_utf8(std::string_view s) {
 }
 
 std::expected<std::string, std::string> read_whole(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe put at the history's place reads as empty
+  // instead of holding a worker forever; regular files ignore the flag.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(text::os_error(errno));
   std::string bytes;
   char buffer[65536];

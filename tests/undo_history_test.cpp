@@ -178,6 +178,12 @@ TEST_F(UndoHistory, UnreadableFilesAreRefusedWithTheSystemsWords) {
   EXPECT_NE(folder.error().find("os error 21"), std::string::npos) << folder.error();
 }
 
+TEST_F(UndoHistory, APipeAtTheHistorysPlaceReadsAsAnEmptyHistoryWithoutWaiting) {
+  fs::path repo = make_repo();
+  ASSERT_EQ(::mkfifo(file(repo).c_str(), 0600), 0);
+  EXPECT_TRUE(load(repo).empty());
+}
+
 TEST_F(UndoHistory, SavingWithoutAGitFolderFailsAndCreatesNothing) {
   fs::path folder = root() / "plain";
   fs::create_directories(folder);
