@@ -20,6 +20,7 @@
 #include "git/commands/status.h"
 #include "git/identity.h"
 #include "git/log.h"
+#include "git/raw.h"
 #include "git/repo_access.h"
 #include "ipc/command.h"
 #include "settings.h"
@@ -80,6 +81,7 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"head_state", [](const Args& a) { return ipc::call(git::commands::head_state_sync, a, ipc::String{"repoPath"}); }},
     {"load_undo_history", [](const Args& a) { return ipc::call(undo_history::load_undo_history_sync, a, ipc::String{"repoPath"}); }},
     {"save_undo_history", [](const Args& a) { return ipc::call(undo_history::save_undo_history_sync, a, ipc::String{"repoPath"}, ipc::RecordArray<undo_history::UndoHistoryEntry>{"entries"}); }},
+    {"run_raw_command", [](const Args& a) { return ipc::call(git::raw::run_raw_command_sync, a, ipc::String{"repoPath"}, ipc::String{"input"}); }},
 });
 
 template <std::size_t N>

@@ -26,6 +26,7 @@ import { UndoControls } from "../reset/UndoControls";
 import { useCommitActions } from "../reset/useCommitActions";
 import { useUndoHistory } from "../reset/useUndoHistory";
 import { StagingPanel } from "../staging/StagingPanel";
+import { GitConsole } from "../tour/GitConsole";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
 import { StashDialog } from "../remote/StashDialog";
@@ -35,7 +36,12 @@ import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { OperationNotice } from "./OperationNotice";
-import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { TourOverlay } from "../tour/TourOverlay";
+import { TourSampleGraph } from "../tour/tourSampleGraph";
+import { tourSteps } from "../tour/tourSteps";
+import { TourButton } from "../tour/TourButton";
+import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
+import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useChangePolling } from "./useChangePolling";
@@ -45,9 +51,6 @@ import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
-
-// The guided tour's steps; replaced by the tour's own list when it lands.
-const tourSteps: readonly TourStepTab[] = [];
 
 export default function App() {
   const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
@@ -134,6 +137,9 @@ export default function App() {
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
   const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+  // While touring an empty repository the tour's sample history takes the
+  // graph's place, without the commit menu.
+  const showsSample = touring && repository.graph.commits.length === 0;
 
   // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
@@ -153,7 +159,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, openFilePath };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -215,7 +221,7 @@ export default function App() {
                 containerRef={undo.undoHistoryRef}
               />
             }
-            // tourButton: "?" → goToTourStep(0)
+            tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
         sidebar={
@@ -271,13 +277,18 @@ export default function App() {
             }
             graph={
               <CommitGraphView
-                graph={repository.graph}
+                graph={showsSample ? TourSampleGraph : repository.graph}
                 pulseHash={ops.pulseHash}
-                hasMore={repository.graph.hasMore}
+                hasMore={showsSample ? false : repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
-                loading={!repository.graphLoaded}
+                loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
-                onCommitAction={(kind, context) => ignoreRejection(commitActions.handlePickCommitAction(kind, context))}
+                // The tour's sample history offers no commit menu.
+                onCommitAction={
+                  showsSample
+                    ? undefined
+                    : (kind, context) => ignoreRejection(commitActions.handlePickCommitAction(kind, context))
+                }
               />
             }
           />
@@ -295,7 +306,7 @@ export default function App() {
             />
           ) : undefined
         }
-        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+        console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
       {/* With the learning mode off a failure still shows its result sentence. */}
       <AnimatePresence>
@@ -305,7 +316,7 @@ export default function App() {
       </AnimatePresence>
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
-            force push, conflict, tour offer (tourOfferOpen) */}
+            force push, conflict, tour offer */}
         {commitActions.revertTarget && (
           <RevertConfirmDialog
             key="revert"
@@ -431,8 +442,26 @@ export default function App() {
             busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
+        {tourOfferOpen && (
+          <WelcomeTourOffer
+            key="tour-offer"
+            onStart={() => {
+              setTourOfferOpen(false);
+              goToTourStep(0);
+            }}
+            onSkip={() => setTourOfferOpen(false)}
+          />
+        )}
       </AnimatePresence>
-      {/* tour overlay while touring, then the update dialog */}
+      {tourStep !== null && (
+        <TourOverlay
+          stepIndex={tourStep}
+          onNext={() => goToTourStep(tourStep + 1)}
+          onBack={() => goToTourStep(tourStep - 1)}
+          onSkip={() => setTourStep(null)}
+          onFinish={() => setTourStep(null)}
+        />
+      )}
       {updateDialog}
     </>
   );
