@@ -12,6 +12,7 @@
 #include "git/clone.h"
 #include "git/commands/branch_ops.h"
 #include "git/commands/branches.h"
+#include "git/commands/commit.h"
 #include "git/commands/merge.h"
 #include "git/commands/rebase.h"
 #include "git/commands/conflicts.h"
@@ -21,6 +22,7 @@
 #include "git/commands/pull.h"
 #include "git/commands/push.h"
 #include "git/commands/revert.h"
+#include "git/commands/reset.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -30,6 +32,7 @@
 #include "ipc/command.h"
 #include "settings.h"
 #include "shell/app_handle.h"
+#include "undo_history.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
     {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
     {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"commit", [](const Args& a) { return ipc::call(git::commands::commit_sync, a, ipc::String{"repoPath"}, ipc::String{"message"}); }},
+    {"repo_fingerprint", [](const Args& a) { return ipc::call(git::commands::repo_fingerprint_sync, a, ipc::String{"repoPath"}); }},
     {"create_branch", [](const Args& a) { return ipc::call(git::commands::create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
     {"switch_branch", [](const Args& a) { return ipc::call(git::commands::switch_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"branch"}); }},
     {"undo_create_branch", [](const Args& a) { return ipc::call(git::commands::undo_create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
@@ -101,6 +106,13 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"pop_stash", [](const Args& a) { return ipc::call(git::commands::pop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}); }},
+    {"reset_preflight", [](const Args& a) { return ipc::call(git::commands::reset_preflight_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"reset_to_commit", [](const Args& a) { return ipc::call(git::commands::reset_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}, ipc::String{"mode"}); }},
+    {"hard_reset_to", [](const Args& a) { return ipc::call(git::commands::hard_reset_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"uncommit_to", [](const Args& a) { return ipc::call(git::commands::uncommit_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
+    {"head_state", [](const Args& a) { return ipc::call(git::commands::head_state_sync, a, ipc::String{"repoPath"}); }},
+    {"load_undo_history", [](const Args& a) { return ipc::call(undo_history::load_undo_history_sync, a, ipc::String{"repoPath"}); }},
+    {"save_undo_history", [](const Args& a) { return ipc::call(undo_history::save_undo_history_sync, a, ipc::String{"repoPath"}, ipc::RecordArray<undo_history::UndoHistoryEntry>{"entries"}); }},
     {"run_raw_command", [](const Args& a) { return ipc::call(git::raw::run_raw_command_sync, a, ipc::String{"repoPath"}, ipc::String{"input"}); }},
 });
 

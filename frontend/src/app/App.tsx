@@ -22,6 +22,12 @@ import type { GitIdentity } from "../bridge/types";
 import { ipcApi } from "../bridge/ipcApi";
 import { HunkLineEditor } from "../staging/HunkLineEditor";
 import { CommitGraphView } from "../graph";
+import { RevertConfirmDialog, UndoConfirmDialog } from "../reset/CommitActionDialogs";
+import { ResetDialog } from "../reset/ResetDialog";
+import { UndoControls } from "../reset/UndoControls";
+import { useCommitActions } from "../reset/useCommitActions";
+import { useUndoHistory } from "../reset/useUndoHistory";
+import { StagingPanel } from "../staging/StagingPanel";
 import { GitConsole } from "../tour/GitConsole";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
@@ -31,6 +37,7 @@ import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
 import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
+import { OperationNotice } from "./OperationNotice";
 import { TourOverlay } from "../tour/TourOverlay";
 import { TourSampleGraph } from "../tour/tourSampleGraph";
 import { tourSteps } from "../tour/tourSteps";
@@ -39,9 +46,12 @@ import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
 import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
+import { useChangePolling } from "./useChangePolling";
+import { useOperationNotice } from "./useOperationNotice";
 import { useOperations } from "./useOperations";
 import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
+import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
 
 export default function App() {
@@ -62,9 +72,10 @@ export default function App() {
       flow.setMergeConfirm(null);
       flow.setRebaseFlow(null);
       flow.setRebaseProgress(null);
+      commitActions.setResetFlow(null);
+      commitActions.setRevertTarget(null);
       paused.setPausedOp(null);
       preview.setPreviewFiles(null);
-      // the reset flow is cleared here as its hook lands
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -74,6 +85,13 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
+  const undo = useUndoHistory({
+    repo: repository.repo,
+    setBusy: ops.setBusy,
+    applyResult: ops.applyResult,
+    refresh: repository.refreshRepo,
+    pulseHead: ops.pulseHead,
+  });
   // The first seven services come first: usePausedOperation, which takes
   // them, gives the paused-operation setter of the whole context.
   const baseContext = {
@@ -82,7 +100,7 @@ export default function App() {
     applyResult: ops.applyResult,
     refresh: repository.refreshRepo,
     pulseHead: ops.pulseHead,
-    recordUndo: () => {}, // useUndoHistory's recorder
+    recordUndo: undo.recordUndo,
     setLastAction: ops.setLastAction,
   } satisfies Partial<OperationHookContext>;
   const paused = usePausedOperation(baseContext);
@@ -94,6 +112,7 @@ export default function App() {
   };
   const branchActions = useBranchActions(opContext);
   const flow = useMergeRebaseFlow(opContext);
+  const commitActions = useCommitActions(opContext);
   // The file preview beside a dialog's commits text.
   const previewFrame: PreviewFrame = (commits) => (
     <PreviewTabs
@@ -104,6 +123,15 @@ export default function App() {
       filesCount={preview.previewFiles?.length ?? 0}
     />
   );
+  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
+  const staging = useStagingActions({
+    ctx: opContext,
+    commitMessage: ops.commitMessage,
+    setCommitMessage: ops.setCommitMessage,
+    setActiveTab,
+    setStatusFiles: repository.setStatusFiles,
+  });
+  const notice = useOperationNotice(ops.lastAction, ops.busy);
 
   const stashActions = useStashActions(opContext);
   const remoteOps = useRemoteOperations(opContext, ops);
@@ -181,7 +209,20 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls
+            undoArea={
+              <UndoControls
+                history={undo.undoHistory}
+                busy={ops.busy !== null}
+                touring={touring}
+                open={undo.undoHistoryOpen}
+                onToggleOpen={() => undo.setUndoHistoryOpen(!undo.undoHistoryOpen)}
+                onAsk={(id) => {
+                  undo.setUndoHistoryOpen(false);
+                  undo.setUndoConfirmingId(id);
+                }}
+                containerRef={undo.undoHistoryRef}
+              />
+            }
             tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
@@ -213,6 +254,19 @@ export default function App() {
                 />
               )
             }
+            staging={
+              <StagingPanel
+                files={statusFiles}
+                // A rejected command shows nothing; the views keep what they had.
+                onToggle={(file) => void staging.toggleStaged(file).catch(() => undefined)}
+                onOpenFile={(file) => setOpenFilePath(file.path)}
+                message={ops.commitMessage}
+                onMessageChange={ops.setCommitMessage}
+                onCommit={() => void staging.commitStaged().catch(() => undefined)}
+                busy={ops.busy === "commit"}
+                onDiscard={staging.discardFile}
+              />
+            }
             stash={
               <StashPanel
                 stashes={repository.stashes}
@@ -243,7 +297,12 @@ export default function App() {
                 loadingMore={repository.loadingMore}
                 loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
-                // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
+                // The tour's sample history offers no commit menu.
+                onCommitAction={
+                  showsSample
+                    ? undefined
+                    : (kind, context) => quietly(commitActions.handlePickCommitAction(kind, context))
+                }
               />
             }
           />
@@ -263,9 +322,41 @@ export default function App() {
         }
         console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
+      {/* With the learning mode off a failure still shows its result sentence. */}
+      <AnimatePresence>
+        {notice.failed && !startup.learningMode && (
+          <OperationNotice key="notice" details={notice.failed} onDismiss={notice.dismiss} />
+        )}
+      </AnimatePresence>
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer */}
+        {commitActions.revertTarget && (
+          <RevertConfirmDialog
+            key="revert"
+            context={commitActions.revertTarget}
+            busy={ops.busy === "revert"}
+            preview={previewFrame}
+            onConfirm={() => quietly(commitActions.confirmRevert())}
+            onCancel={() => {
+              commitActions.setRevertTarget(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {undo.undoConfirming && (
+          <UndoConfirmDialog
+            key="undo"
+            entry={undo.undoConfirming}
+            busy={ops.busy === "undo"}
+            onConfirm={() => {
+              const id = undo.undoConfirming?.id;
+              undo.setUndoConfirmingId(null);
+              if (id) quietly(undo.handleUndo(id));
+            }}
+            onCancel={() => undo.setUndoConfirmingId(null)}
+          />
+        )}
         {flow.mergeConfirm && (
           <MergeConfirmDialog
             key="merge"
@@ -301,6 +392,26 @@ export default function App() {
               flow.setRebaseFlow(null);
               opContext.setPreviewFiles(null);
             }}
+          />
+        )}
+        {commitActions.resetFlow && (
+          <ResetDialog
+            key="reset"
+            context={commitActions.resetFlow.context}
+            hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
+            step={commitActions.resetFlow.step}
+            mode={commitActions.resetFlow.mode}
+            previewFiles={preview.previewFiles}
+            previewFilesLoading={preview.previewFilesLoading}
+            onModeChange={commitActions.setResetMode}
+            onConfirmWarning={commitActions.confirmResetWarning}
+            onConfirmPicker={() => quietly(commitActions.confirmResetPicker())}
+            onConfirmDiscard={() => quietly(commitActions.confirmResetDiscard())}
+            onCancel={() => {
+              commitActions.setResetFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+            busy={ops.busy === "reset"}
           />
         )}
         {ops.stashDialogOpen && (
@@ -381,8 +492,9 @@ interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
   hunkEditor: ReactNode;
-  stash: ReactNode;
   branchesPanel: ReactNode;
+  staging: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
@@ -392,8 +504,9 @@ function TabContent({
   activeTab,
   graph,
   hunkEditor,
-  stash,
   branchesPanel,
+  staging,
+  stash,
   repoPath,
   gitIdentity,
   onIdentitySaved,
@@ -410,6 +523,7 @@ function TabContent({
               <GitIdentityForm repoPath={repoPath} onSaved={onIdentitySaved} />
             </div>
           )}
+          {staging}
         </div>
       );
     case "branches":

@@ -14,6 +14,7 @@ import type {
   FileStatus,
   GitAvailability,
   GitIdentity,
+  HeadState,
   MergePreview,
   RawCommandOutput,
   RebasePreflight,
@@ -110,6 +111,8 @@ export const ipcApi = {
     result("hard_reset_to", { repoPath, targetHash }),
   uncommitTo: (repoPath: string, targetHash: string): Promise<CommandResult> =>
     result("uncommit_to", { repoPath, targetHash }),
+  // Where HEAD stands (the current branch, HEAD's full hash or null): what an undo checks first.
+  headState: (repoPath: string): Promise<HeadState> => invoke("head_state", { repoPath }),
   loadUndoHistory: (repoPath: string): Promise<UndoHistoryEntry[]> =>
     list("load_undo_history", { repoPath }, m.toUndoHistoryEntry),
   saveUndoHistory: (repoPath: string, entries: UndoHistoryEntry[]): Promise<void> =>

@@ -114,6 +114,11 @@ export interface RebaseStatus {
   total: number;
 }
 
+export interface HeadState {
+  branch: string;
+  head: string | null;
+}
+
 export interface ResetPreflight {
   currentBranch: string;
   target: string;

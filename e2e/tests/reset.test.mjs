@@ -1,0 +1,83 @@
+// The graph's row menu in the real window: a revert after its preview, and
+// resets through the reset dialog, each checked with git afterwards.
+
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, it } from "node:test";
+import { launch, makeHome } from "../lib/app.mjs";
+import { clickInDialog, idle, makeHistoryRepo, panelSays, pickFromRowMenu, undoButtonReads } from "../lib/history_page.mjs";
+import { openRepoByPath } from "../lib/repoScreen.mjs";
+
+describe("commit actions from the graph", () => {
+  let user, app;
+  beforeEach(async () => {
+    user = makeHome();
+    app = await launch({ home: user.home });
+  });
+  afterEach(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  const rowWith = `return [...document.querySelectorAll('[data-testid="commit-row"]')].some((r) => r.textContent.includes(arguments[0]))`;
+
+  it("reverts to a commit after showing what it undoes, and the new commits appear", async () => {
+    const r = makeHistoryRepo(user, "revert", ["base", "one", "two"]);
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "base", "revert to here");
+    // The preview names the commits and, on its second tab, the files.
+    await s.waitFor(
+      `const d = document.querySelector('[role="dialog"][aria-label="revert to this commit?"]');
+       return !!d && d.textContent.includes("commits this will undo with new commits, newest first:")
+         && d.textContent.includes("files (2)");`,
+    );
+    await clickInDialog(s, "revert to this commit?", "revert 2 commits");
+    await s.waitFor(panelSays, 15000, ["reverted 2 commits back to"]);
+    await s.waitFor(rowWith, 10000, ['Revert "one"']);
+    await undoButtonReads(s, "undo revert");
+    assert.equal(r.git("log", "--format=%s", "-3"), 'Revert "one"\nRevert "two"\ntwo');
+    assert.equal(existsSync(join(r.repo, "one.txt")), false);
+    assert.equal(r.git("status", "--porcelain"), "");
+  });
+
+  it("resets hard past pushed commits after the warning and the last confirmation", async () => {
+    const r = makeHistoryRepo(user, "reset", ["base", "one", "two"]);
+    const remote = join(user.root, "remote.git");
+    r.git("init", "-q", "--bare", remote);
+    r.git("remote", "add", "origin", remote);
+    r.git("push", "-q", "-u", "origin", "main");
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "base", "reset to here");
+    await clickInDialog(s, "these commits are already on your remote", "continue anyway");
+    await s.click('[data-testid="reset-mode-hard"] input');
+    await clickInDialog(s, "reset to this commit?", "reset (hard)");
+    await clickInDialog(s, "this can't be recovered", "yes, discard and reset");
+    await s.waitFor(panelSays, 15000, ["moved main back to"]);
+    await idle(s);
+    await undoButtonReads(s, "undo reset");
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
+    assert.equal(r.git("status", "--porcelain"), "");
+    assert.equal(existsSync(join(r.repo, "two.txt")), false);
+    assert.equal(r.git("rev-parse", "origin/main"), r.hashes[2]);
+  });
+
+  it("resets softly, keeping the changes staged, and cancelling runs nothing", async () => {
+    const r = makeHistoryRepo(user, "soft", ["base", "one", "two"]);
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "one", "reset to here");
+    await clickInDialog(s, "reset to this commit?", "cancel");
+    await s.waitFor(`return !document.querySelector('[role="dialog"]')`);
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
+
+    await pickFromRowMenu(s, "base", "reset to here");
+    await s.click('[data-testid="reset-mode-soft"] input');
+    await clickInDialog(s, "reset to this commit?", "reset (soft)");
+    await s.waitFor(panelSays, 15000, ["stay staged"]);
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
+    assert.equal(r.git("status", "--porcelain"), "A  one.txt\nA  two.txt");
+  });
+});

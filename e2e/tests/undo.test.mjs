@@ -1,0 +1,152 @@
+// Undo in the real window: a commit, a branch creation, a switch and a reset
+// are each taken back from the header's undo button and checked with git; an
+// undo whose branch moved outside the program is refused and changes nothing;
+// the history survives a restart of the program.
+
+import assert from "node:assert/strict";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { launch, makeHome } from "../lib/app.mjs";
+import { clickButton } from "../lib/graph_page.mjs";
+import {
+  clickInDialog,
+  idle,
+  makeHistoryRepo,
+  panelSays,
+  pickFromRowMenu,
+  selectTab,
+  undoButtonReads,
+  undoLast,
+} from "../lib/history_page.mjs";
+import { openRepoByPath } from "../lib/repoScreen.mjs";
+
+describe("undo in the real window", () => {
+  let user, app, r;
+  before(async () => {
+    user = makeHome();
+    r = makeHistoryRepo(user, "demo", ["first", "second", "third"]);
+    // Made before opening: a new branch alone changes nothing the polling watches.
+    r.git("branch", "side", r.hashes[0]);
+    app = await launch({ home: user.home });
+    await openRepoByPath(app.session, r.repo);
+    // The first poll only remembers what it sees; outside changes count after it.
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  async function commitFromPanel(file, message) {
+    const s = app.session;
+    writeFileSync(join(r.repo, file), "new\n");
+    await s.waitFor(selectTab, 10000, ["commit"]);
+    await s.waitFor(`return !!document.querySelector('input[aria-label="stage ' + arguments[0] + '"]')`, 10000, [file]);
+    await s.click(`input[aria-label="stage ${file}"]`);
+    await s.type('textarea[aria-label="commit message"]', message);
+    await clickButton(s, "commit 1 file");
+    await undoButtonReads(s, "undo commit");
+  }
+
+  it("takes a commit back and keeps its change staged", async () => {
+    const before = r.git("rev-parse", "HEAD");
+    await commitFromPanel("new.txt", "add new");
+    assert.equal(r.git("log", "-1", "--format=%s"), "add new");
+    await undoLast(app.session, "undo commit");
+    await app.session.waitFor(panelSays, 10000, ["undone."]);
+    assert.equal(r.git("rev-parse", "HEAD"), before);
+    assert.equal(r.git("status", "--porcelain"), "A  new.txt");
+    r.git("rm", "-q", "--cached", "new.txt");
+    rmSync(join(r.repo, "new.txt"));
+  });
+
+  it("takes a branch creation back", async () => {
+    const s = app.session;
+    await s.waitFor(selectTab, 10000, ["branches"]);
+    await s.type('input[aria-label="new branch name"]', "topic");
+    await clickButton(s, "create & switch");
+    await undoButtonReads(s, "undo new branch");
+    assert.equal(r.git("branch", "--show-current"), "topic");
+    await undoLast(s, "undo new branch");
+    await s.waitFor(panelSays, 10000, ["undone."]);
+    assert.equal(r.git("branch", "--show-current"), "main");
+    assert.equal(r.git("branch", "--list", "topic"), "");
+  });
+
+  it("takes a switch back", async () => {
+    const s = app.session;
+    await s.waitFor(selectTab, 10000, ["branches"]);
+    await s.waitFor(
+      `const b = document.querySelector('button[data-branch="side"]');
+       if (!b || b.disabled) return false;
+       b.click();
+       return true;`,
+      15000,
+    );
+    await undoButtonReads(s, "undo switch");
+    assert.equal(r.git("branch", "--show-current"), "side");
+    await undoLast(s, "undo switch");
+    await s.waitFor(panelSays, 10000, ["undone."]);
+    assert.equal(r.git("branch", "--show-current"), "main");
+  });
+
+  it("takes a mixed reset back with the same mode, leaving the work where it was", async () => {
+    const s = app.session;
+    writeFileSync(join(r.repo, "first.txt"), "edited, not committed\n");
+    await pickFromRowMenu(s, "first", "reset to here");
+    await clickInDialog(s, "reset to this commit?", "reset (mixed)");
+    await undoButtonReads(s, "undo reset");
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
+    await undoLast(s, "undo reset");
+    await s.waitFor(panelSays, 10000, ["undone."]);
+    await idle(s);
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
+    // The uncommitted edit survived both resets.
+    assert.equal(r.git("status", "--porcelain"), "M first.txt");
+    r.git("checkout", "--", "first.txt");
+  });
+
+  it("refuses to undo a commit once the branch moved outside the program, and changes nothing", async () => {
+    const s = app.session;
+    await commitFromPanel("kept.txt", "kept in the program");
+    writeFileSync(join(r.repo, "outside.txt"), "outside\n");
+    r.git("add", "outside.txt");
+    r.git("commit", "-q", "-m", "made outside");
+    const head = r.git("rev-parse", "HEAD");
+    await undoLast(s, "undo commit");
+    await s.waitFor(panelSays, 10000, ["main has moved since then"]);
+    await idle(s);
+    assert.equal(r.git("rev-parse", "HEAD"), head);
+    assert.equal(r.git("status", "--porcelain"), "");
+    // The entry stays for later.
+    await undoButtonReads(s, "undo commit");
+  });
+
+  it("keeps the history across a restart of the program", async () => {
+    const file = join(r.repo, ".git", "vostrel-undo-history.json");
+    const stored = JSON.parse(readFileSync(file, "utf8"));
+    assert.deepEqual(
+      stored.map((e) => e.kind),
+      ["commit"],
+    );
+    assert.deepEqual(Object.keys(stored[0]), ["id", "kind", "action", "label", "timestamp_ms"]);
+    assert.equal(stored[0].action.branch, "main");
+
+    await app.stop();
+    app = await launch({ home: user.home });
+    await openRepoByPath(app.session, r.repo);
+    await undoButtonReads(app.session, "undo commit");
+
+    // A file that cannot be read leaves the program working with an empty history.
+    await app.stop();
+    writeFileSync(file, '[{"id": "x", "kind": "commit"');
+    app = await launch({ home: user.home });
+    await openRepoByPath(app.session, r.repo);
+    await app.session.waitFor(`return !!document.querySelector('[data-testid="commit-row"]')`);
+    assert.equal((await app.session.findAll('[data-testid="undo-button"]')).length, 0);
+    const answer = await app.session.invoke("load_undo_history", { repoPath: r.repo });
+    assert.equal(answer.ok, false);
+    assert.equal(answer.error, "EOF while parsing an object at line 1 column 30");
+  });
+});

@@ -1,0 +1,68 @@
+import { useEffect } from "react";
+import { ipcApi } from "../bridge/ipcApi";
+import type { RepoInfo } from "../bridge/types";
+
+export const changePollIntervalMs = 1500;
+
+export interface ChangePollingInput {
+  repo: RepoInfo | null;
+  // The running operation's key; read at every turn, since the timer was armed in an earlier render.
+  busyRef: { readonly current: string | null };
+  // Reloads the views of a path with the current page size.
+  refreshRef: { readonly current: (path: string) => Promise<unknown> };
+}
+
+// Reloads the views when the repository changes outside the program: while
+// the window has focus and nothing is busy, the fingerprint is read every
+// 1500 ms; the first answer after arming is only remembered, a different later
+// one reloads. Armed afresh (new baseline) whenever the repo record changes.
+export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInput) {
+  useEffect(() => {
+    if (!repo) return;
+    const path = repo.path;
+    let baseline: string | null = null;
+    let timer: ReturnType<typeof setInterval> | null = null;
+    let armed = true;
+
+    async function tick() {
+      if (busyRef.current !== null) return;
+      let answer: string;
+      try {
+        answer = await ipcApi.repoFingerprint(path);
+      } catch {
+        return;
+      }
+      if (!armed) return;
+      if (baseline === null) {
+        baseline = answer;
+        return;
+      }
+      if (answer === baseline) return;
+      baseline = answer;
+      // The views show what a failed reload left; the next change tries again.
+      if (busyRef.current === null) refreshRef.current(path).catch(() => {});
+    }
+
+    const start = () => {
+      if (timer === null) timer = setInterval(() => void tick(), changePollIntervalMs);
+    };
+    const stop = () => {
+      if (timer !== null) clearInterval(timer);
+      timer = null;
+    };
+    const onFocus = () => {
+      start();
+      void tick();
+    };
+
+    if (document.hasFocus()) start();
+    window.addEventListener("focus", onFocus);
+    window.addEventListener("blur", stop);
+    return () => {
+      armed = false;
+      stop();
+      window.removeEventListener("focus", onFocus);
+      window.removeEventListener("blur", stop);
+    };
+  }, [repo, busyRef, refreshRef]);
+}

@@ -1,0 +1,48 @@
+import { ipcApi } from "../bridge/ipcApi";
+import type { FileStatus } from "../bridge/types";
+import type { MainTabKey } from "../frame/mainTabs";
+import { runExplainedOperation, type OperationHookContext } from "./operations";
+
+export interface StagingActionsInput {
+  ctx: OperationHookContext;
+  commitMessage: string;
+  setCommitMessage: (message: string) => void;
+  setActiveTab: (tab: MainTabKey) => void;
+  setStatusFiles: (files: FileStatus[]) => void;
+}
+
+// App's commit and the staging panel's whole-file actions.
+export function useStagingActions({ ctx, commitMessage, setCommitMessage, setActiveTab, setStatusFiles }: StagingActionsInput) {
+  // The message goes to git exactly as typed; a failed commit keeps it and the tab.
+  function commitStaged() {
+    const message = commitMessage;
+    return runExplainedOperation(ctx, {
+      kind: "commit",
+      run: (path) => ipcApi.commit(path, message),
+      onDetails: (details) => {
+        if (details.isError) return;
+        setCommitMessage("");
+        setActiveTab("graph");
+      },
+    });
+  }
+
+  // No busy key and no explanation: only the file list is read again.
+  async function toggleStaged(file: FileStatus) {
+    const repo = ctx.repo;
+    if (!repo) return;
+    if (file.staged) await ipcApi.unstageFile(repo.path, file.path);
+    else await ipcApi.stageFile(repo.path, file.path);
+    setStatusFiles(await ipcApi.status(repo.path));
+  }
+
+  // Confirmed by the panel; a rejection reaches the panel, which shows it.
+  async function discardFile(file: FileStatus) {
+    const repo = ctx.repo;
+    if (!repo) return;
+    await ipcApi.discardFile(repo.path, file.path);
+    setStatusFiles(await ipcApi.status(repo.path));
+  }
+
+  return { commitStaged, toggleStaged, discardFile };
+}

@@ -1,0 +1,64 @@
+import { fireEvent, render, screen } from "@testing-library/react";
+import { createRef } from "react";
+import { describe, expect, it, vi } from "vitest";
+import { UndoControls } from "./UndoControls";
+import type { UndoEntry } from "./undoModel";
+
+const now = Date.now();
+const entries: UndoEntry[] = [
+  { id: "a", action: { kind: "stash" }, timestampMs: now },
+  { id: "b", action: { kind: "switchBranch", targetBranch: "main" }, timestampMs: now - 3 * 3600 * 1000 },
+];
+
+function renderControls(over: Partial<Parameters<typeof UndoControls>[0]> = {}) {
+  const props = {
+    history: entries,
+    busy: false,
+    touring: false,
+    open: false,
+    onToggleOpen: vi.fn(),
+    onAsk: vi.fn(),
+    containerRef: createRef<HTMLDivElement>(),
+    ...over,
+  };
+  return { props, ...render(<UndoControls {...props} />) };
+}
+
+describe("UndoControls", () => {
+  it("offers the newest entry and counts the history from two entries on", () => {
+    const { props } = renderControls();
+    const button = screen.getByTestId("undo-button");
+    expect(button.textContent).toBe("undo stash");
+    expect(button.getAttribute("data-tour")).toBe("undo-button");
+    fireEvent.click(button);
+    expect(props.onAsk).toHaveBeenCalledWith("a");
+    fireEvent.click(screen.getByTitle("show undo history"));
+    expect(props.onToggleOpen).toHaveBeenCalled();
+    expect(screen.queryByText("undo history")).toBeNull();
+  });
+
+  it("lists every entry with its age while open, each with its own undo", () => {
+    const { props } = renderControls({ open: true });
+    expect(screen.getByText("undo history")).toBeTruthy();
+    const rows = screen.getAllByTestId("undo-history-entry");
+    expect(rows.map((r) => r.textContent)).toEqual(["undo stashjust nowundo", "undo switch3h agoundo"]);
+    fireEvent.click(rows[1].querySelector("button")!);
+    expect(props.onAsk).toHaveBeenCalledWith("b");
+  });
+
+  it("shows nothing without entries, and a disabled hint while the tour runs", () => {
+    const { rerender, props } = renderControls({ history: [] });
+    expect(screen.queryByTestId("undo-button")).toBeNull();
+    rerender(<UndoControls {...props} history={[]} touring />);
+    const hint = screen.getByTestId("undo-button") as HTMLButtonElement;
+    expect(hint.textContent).toBe("undo last action");
+    expect(hint.disabled).toBe(true);
+    expect(hint.title).toBe("appears here after an action that can be safely undone");
+    expect(screen.queryByTitle("show undo history")).toBeNull();
+  });
+
+  it("disables every control while an operation runs", () => {
+    renderControls({ busy: true, open: true });
+    for (const b of screen.getAllByRole("button")) expect((b as HTMLButtonElement).disabled).toBe(true);
+  });
+});

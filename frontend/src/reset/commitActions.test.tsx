@@ -1,0 +1,214 @@
+import { act, fireEvent, render, renderHook, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { OperationHookContext } from "../app/operations";
+import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import type { CommitGraphData } from "../bridge/types";
+import type { CommitActionContext } from "../graph";
+import { ResetDialog } from "./ResetDialog";
+import { useCommitActions } from "./useCommitActions";
+
+const graph: CommitGraphData = { laneCount: 0, hasMore: false, commits: [], edges: [] };
+const target = "1111111aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+const context: CommitActionContext = {
+  target: { hash: target, message: "base" },
+  head: { hash: "2222222bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", message: "tip" },
+  commits: 3,
+  affected: [],
+  affectedMore: 0,
+};
+const range = `${target}..2222222bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb`;
+const wire = (over: object = {}) => ({
+  success: true,
+  auth_error: false,
+  network_error: false,
+  conflict: false,
+  non_fast_forward: false,
+  raw_stderr: null,
+  data: { after: "1111111", before: "2222222", branch: "main", commits: 3, mode: "mixed", target },
+  command: "git reset",
+  ...over,
+});
+const preflight = (pushed: number) => ({
+  current_branch: "main",
+  target,
+  commits: 3,
+  already_pushed_count: pushed,
+  has_uncommitted_changes: false,
+});
+
+function backEnd(handlers: Record<string, (args: InvokeArgs) => unknown>) {
+  const calls: [string, InvokeArgs][] = [];
+  setInvokeForTests(async (cmd, args = {}) => {
+    calls.push([cmd, args]);
+    const handler = handlers[cmd];
+    if (!handler) throw `command ${cmd} not found`;
+    return handler(args);
+  });
+  return calls;
+}
+
+function setup() {
+  const log: string[] = [];
+  const ctx: OperationHookContext = {
+    repo: { name: "r", path: "/repo", currentBranch: "main" },
+    setBusy: vi.fn((key) => log.push(`busy:${key}`)),
+    applyResult: vi.fn((kind, result) => {
+      log.push(`explain:${kind}`);
+      return { isError: !result.success } as never;
+    }),
+    refresh: vi.fn(async () => {
+      log.push("refresh");
+      return graph;
+    }),
+    pulseHead: vi.fn(() => log.push("pulse")),
+    recordUndo: vi.fn((action) => log.push(`undo:${JSON.stringify(action)}`)),
+    setLastAction: vi.fn(() => log.push("lastAction")),
+    setPausedOp: vi.fn((op) => log.push(`paused:${op?.kind}:${op?.target}`)),
+    loadPreviewFiles: vi.fn((_path, r) => log.push(`preview:${r === range}`)),
+    setPreviewFiles: vi.fn((files) => log.push(`previewFiles:${files}`)),
+  };
+  return { hook: renderHook(() => useCommitActions(ctx)), log };
+}
+
+afterEach(() => setInvokeForTests(null));
+
+describe("useCommitActions", () => {
+  it("opens the reset at the picker in mixed mode, or at the warning when commits are pushed", async () => {
+    for (const [pushed, step] of [
+      [0, "picker"],
+      [2, "warning"],
+    ] as const) {
+      backEnd({ reset_preflight: () => preflight(pushed) });
+      const { hook, log } = setup();
+      await act(() => hook.result.current.handlePickCommitAction("reset", context));
+      expect(hook.result.current.resetFlow).toMatchObject({ step, mode: "mixed", context });
+      expect(log).toEqual(["preview:true"]);
+      act(() => hook.result.current.confirmResetWarning());
+      expect(hook.result.current.resetFlow?.step).toBe("picker");
+    }
+  });
+
+  it("runs a soft reset at once and records its undo with the mode; the dialog closes", async () => {
+    const calls = backEnd({
+      reset_preflight: () => preflight(0),
+      reset_to_commit: () => wire({ data: { ...wire().data, mode: "soft" } }),
+    });
+    const { hook, log } = setup();
+    await act(() => hook.result.current.handlePickCommitAction("reset", context));
+    act(() => hook.result.current.setResetMode("soft"));
+    await act(() => hook.result.current.confirmResetPicker());
+    expect(calls.at(-1)).toEqual(["reset_to_commit", { repoPath: "/repo", targetHash: target, mode: "soft" }]);
+    expect(log.slice(1)).toEqual([
+      "busy:reset",
+      "explain:reset",
+      'undo:{"kind":"reset","targetHash":"2222222","branch":"main","headAfter":"1111111","mode":"soft"}',
+      "previewFiles:null",
+      "refresh",
+      "pulse",
+      "busy:null",
+    ]);
+    expect(hook.result.current.resetFlow).toBeNull();
+  });
+
+  it("asks once more before a hard reset; a failed one closes the dialog without an undo entry", async () => {
+    const calls = backEnd({
+      reset_preflight: () => preflight(0),
+      reset_to_commit: () => wire({ success: false, raw_stderr: "nope", data: {} }),
+    });
+    const { hook, log } = setup();
+    await act(() => hook.result.current.handlePickCommitAction("reset", context));
+    act(() => hook.result.current.setResetMode("hard"));
+    await act(() => hook.result.current.confirmResetPicker());
+    expect(hook.result.current.resetFlow?.step).toBe("confirmDiscard");
+    expect(calls.map(([cmd]) => cmd)).toEqual(["reset_preflight"]);
+    await act(() => hook.result.current.confirmResetDiscard());
+    expect(calls.at(-1)?.[1]).toMatchObject({ mode: "hard" });
+    expect(log.some((l) => l.startsWith("undo:"))).toBe(false);
+    expect(hook.result.current.resetFlow).toBeNull();
+  });
+
+  it("keeps the dialog open after a rejected reset", async () => {
+    backEnd({ reset_preflight: () => preflight(0), reset_to_commit: () => Promise.reject("failed to run git: x") });
+    const { hook, log } = setup();
+    await act(() => hook.result.current.handlePickCommitAction("reset", context));
+    await act(async () => {
+      await expect(hook.result.current.confirmResetPicker()).rejects.toBe("failed to run git: x");
+    });
+    expect(hook.result.current.resetFlow?.step).toBe("picker");
+    expect(log.at(-1)).toBe("busy:null");
+  });
+
+  it("reverts after the confirmation; a conflict pauses the revert without an undo entry", async () => {
+    backEnd({
+      revert_to_commit: () =>
+        wire({ success: false, conflict: true, data: { branch: "main", files: ["a.txt"], target }, command: "git revert" }),
+    });
+    const { hook, log } = setup();
+    await act(() => hook.result.current.handlePickCommitAction("revert", context));
+    expect(hook.result.current.revertTarget).toBe(context);
+    await act(() => hook.result.current.confirmRevert());
+    expect(hook.result.current.revertTarget).toBeNull();
+    expect(log).toEqual([
+      "preview:true",
+      "previewFiles:null",
+      "busy:revert",
+      `paused:revert:${target}`,
+      "lastAction",
+      "refresh",
+      "busy:null",
+    ]);
+  });
+
+  it("records a finished revert's undo and pulses HEAD", async () => {
+    backEnd({ revert_to_commit: () => wire({ data: { after: "3333333", before: "2222222", commits: 3, target } }) });
+    const { hook, log } = setup();
+    await act(() => hook.result.current.handlePickCommitAction("revert", context));
+    await act(() => hook.result.current.confirmRevert());
+    expect(log).toContain('undo:{"kind":"revert","targetHash":"2222222","headAfter":"3333333"}');
+    expect(log.slice(-2)).toEqual(["pulse", "busy:null"]);
+  });
+});
+
+describe("ResetDialog", () => {
+  const props = {
+    context,
+    hasUncommittedChanges: true,
+    previewFiles: null,
+    previewFilesLoading: false,
+    onModeChange: vi.fn(),
+    onConfirmWarning: vi.fn(),
+    onConfirmPicker: vi.fn(),
+    onConfirmDiscard: vi.fn(),
+    onCancel: vi.fn(),
+    busy: false,
+  };
+
+  it("moves the changes chip with the mode and names the mode on its button", () => {
+    const { rerender } = render(<ResetDialog {...props} step="picker" mode="soft" />);
+    expect(screen.getByText("reset to this commit?")).toBeTruthy();
+    expect(screen.getByText("3 commits away. pick what happens to their changes.")).toBeTruthy();
+    expect(screen.getByTestId("diagram-staging").textContent).toContain("your changes");
+    rerender(<ResetDialog {...props} step="picker" mode="mixed" />);
+    expect(screen.getByTestId("diagram-working").textContent).toContain("your changes");
+    rerender(<ResetDialog {...props} step="picker" mode="hard" />);
+    expect(screen.getByTestId("diagram-staging").textContent).toContain("clean");
+    expect(screen.getByTestId("diagram-working").textContent).toContain("clean");
+    expect(screen.getByText("reset (hard)")).toBeTruthy();
+    fireEvent.click(screen.getByDisplayValue("soft"));
+    expect(props.onModeChange).toHaveBeenCalledWith("soft");
+  });
+
+  it("shows the warning and the last confirmation with their texts", () => {
+    const { rerender } = render(<ResetDialog {...props} step="warning" mode="mixed" />);
+    expect(screen.getByText("these commits are already on your remote")).toBeTruthy();
+    fireEvent.click(screen.getByText("continue anyway"));
+    expect(props.onConfirmWarning).toHaveBeenCalled();
+    rerender(<ResetDialog {...props} step="confirmDiscard" mode="hard" />);
+    expect(screen.getByText("this can't be recovered")).toBeTruthy();
+    expect(screen.getByText(/this also throws away the uncommitted changes you have right now\.$/)).toBeTruthy();
+    fireEvent.click(screen.getByText("yes, discard and reset"));
+    expect(props.onConfirmDiscard).toHaveBeenCalled();
+    fireEvent.click(screen.getByTestId("reset-backdrop"));
+    expect(props.onCancel).toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,187 @@
+import { describe, expect, it } from "vitest";
+import type { CommandResult } from "../bridge/types";
+import type { OperationKind } from "../explain";
+import {
+  addUndoEntry,
+  formatRelativeTime,
+  fromStoredUndoEntry,
+  readUndoAction,
+  toStoredUndoEntry,
+  undoActionFor,
+  undoDescription,
+  undoGuardRefusal,
+  undoHistoryLimit,
+  undoLabelFor,
+  withBranch,
+  type UndoAction,
+  type UndoEntry,
+} from "./undoModel";
+
+const result = (data: Record<string, unknown>): CommandResult => ({
+  success: true,
+  authError: false,
+  networkError: false,
+  conflict: false,
+  nonFastForward: false,
+  rawStderr: null,
+  data,
+  command: "git x",
+});
+
+describe("undoActionFor", () => {
+  const cases: [OperationKind, Record<string, unknown>, UndoAction | null][] = [
+    ["pull", { commits: 2, before: "aaaaaaa", after: "bbbbbbb" }, { kind: "pull", targetHash: "aaaaaaa", headAfter: "bbbbbbb" }],
+    ["pull", { commits: "3", before: "aaaaaaa" }, { kind: "pull", targetHash: "aaaaaaa" }],
+    ["pull", { commits: 0, before: "aaaaaaa" }, null],
+    ["pull", { before: "aaaaaaa" }, null],
+    ["pull", { commits: "many", before: "aaaaaaa" }, null],
+    ["pull", { commits: 2, before: null }, null],
+    ["push", { hadUpstream: true, commits: 1, before: "ccccccc", after: "ddddddd" }, { kind: "push", targetHash: "ccccccc", headAfter: "ddddddd" }],
+    ["push", { hadUpstream: false, commits: 1, before: "ccccccc" }, null],
+    ["push", { hadUpstream: "true", commits: 1, before: "ccccccc" }, null],
+    ["push", { hadUpstream: true, commits: 0, before: "ccccccc" }, null],
+    ["stash", { files: 2 }, { kind: "stash" }],
+    ["stash", { files: 0 }, null],
+    ["commit", { beforeHead: "eeeeeee", after: "fffffff", branch: "main" }, { kind: "commit", targetHash: "eeeeeee", headAfter: "fffffff", branch: "main" }],
+    ["commit", { beforeHead: null, after: "fffffff" }, null],
+    ["switchBranch", { before: "main", after: "topic" }, { kind: "switchBranch", targetBranch: "main" }],
+    ["switchBranch", { before: "main", after: "main" }, null],
+    ["createBranch", { branch: "topic", from: "main" }, { kind: "createBranch", name: "topic", startPoint: "main" }],
+    ["createBranch", { branch: "topic" }, null],
+    ["revert", { before: "1111111", after: "2222222", commits: 2 }, { kind: "revert", targetHash: "1111111", headAfter: "2222222" }],
+    ["revert", { files: ["a"] }, null],
+    [
+      "reset",
+      { before: "3333333", after: "4444444", branch: "main", mode: "soft", commits: 2, target: "4444444aaaa" },
+      { kind: "reset", targetHash: "3333333", headAfter: "4444444", branch: "main", mode: "soft" },
+    ],
+    ["reset", { before: "3333333", mode: "sideways" }, { kind: "reset", targetHash: "3333333" }],
+    ["merge", { before: "3333333" }, null],
+    ["rebase", { before: "3333333" }, null],
+    ["forcePush", { before: "3333333", commits: 1, hadUpstream: true }, null],
+  ];
+  it.each(cases)("%s with %j", (kind, data, expected) => {
+    expect(undoActionFor(kind, result(data))).toEqual(expected);
+  });
+});
+
+describe("labels and descriptions", () => {
+  it("labels each kind and anything else plainly", () => {
+    expect(
+      ["pull", "push", "stash", "commit", "switchBranch", "createBranch", "revert", "reset", "teleport"].map(undoLabelFor),
+    ).toEqual([
+      "undo pull",
+      "undo push",
+      "undo stash",
+      "undo commit",
+      "undo switch",
+      "undo new branch",
+      "undo revert",
+      "undo reset",
+      "undo",
+    ]);
+  });
+
+  it("fills the branch names into the descriptions", () => {
+    expect(undoDescription({ kind: "switchBranch", targetBranch: "main" })).toBe("switches back to main.");
+    expect(undoDescription({ kind: "createBranch", name: "topic", startPoint: "main" })).toBe(
+      "deletes topic and switches back to main. only works if you haven't committed anything on it yet.",
+    );
+    expect(undoDescription({ kind: "teleport" } as unknown as UndoAction)).toBe("");
+  });
+});
+
+describe("the list", () => {
+  const entry = (n: number): UndoEntry => ({ id: `e${n}`, action: { kind: "stash" }, timestampMs: n });
+
+  it("keeps the newest twenty, newest first", () => {
+    let list: UndoEntry[] = [];
+    for (let n = 1; n <= 21; n++) list = addUndoEntry(list, entry(n));
+    expect(list).toHaveLength(undoHistoryLimit);
+    expect(list[0].id).toBe("e21");
+    expect(list[19].id).toBe("e2");
+  });
+
+  it("stores the kind and label beside the action and reads back only the entry", () => {
+    const stored = toStoredUndoEntry({ id: "x", action: { kind: "commit", targetHash: "abc1234" }, timestampMs: 5 });
+    expect(stored).toEqual({
+      id: "x",
+      kind: "commit",
+      action: { kind: "commit", targetHash: "abc1234" },
+      label: "undo commit",
+      timestampMs: 5,
+    });
+    expect(fromStoredUndoEntry({ ...stored, kind: "pull", label: "whatever" })).toEqual({
+      id: "x",
+      action: { kind: "commit", targetHash: "abc1234" },
+      timestampMs: 5,
+    });
+  });
+});
+
+describe("readUndoAction", () => {
+  it.each([
+    [{ kind: "reset", targetHash: "abc1234", mode: "mixed", branch: "main", headAfter: "def5678" }, true],
+    [{ kind: "switchBranch", targetBranch: "main" }, true],
+    [{ kind: "reset", targetHash: "abc1234", mode: "sideways" }, false],
+    [{ kind: "commit", targetHash: 7 }, false],
+    [{ kind: "commit", targetHash: "--all" }, false],
+    [{ kind: "pull", targetHash: "abc1234", branch: 3 }, false],
+    [{ kind: "createBranch", name: "topic" }, false],
+    [{ kind: "teleport" }, false],
+    [null, false],
+    ["pull", false],
+  ])("%j readable: %s", (value, readable) => {
+    expect(readUndoAction(value) !== null).toBe(readable);
+  });
+});
+
+describe("undoGuardRefusal", () => {
+  const commit: UndoAction = { kind: "commit", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" };
+
+  it("lets an undo run while the branch and HEAD are where the operation left them", () => {
+    expect(undoGuardRefusal(commit, { branch: "main", head: "bbbbbbb0123456789" })).toBeNull();
+  });
+
+  it("refuses after HEAD moved, on another branch, or without what the check needs", () => {
+    expect(undoGuardRefusal(commit, { branch: "main", head: "ccccccc0123" })).toBe(
+      "main has moved since then (it was left at bbbbbbb), so undoing now could take back newer work. nothing was changed.",
+    );
+    expect(undoGuardRefusal(commit, { branch: "topic", head: "bbbbbbb0123" })).toBe(
+      "you're on topic now, but this was done on main. switch back to main first, then undo. nothing was changed.",
+    );
+    expect(undoGuardRefusal({ kind: "pull", targetHash: "aaaaaaa" }, { branch: "main", head: "x" })).toMatch(
+      /won't run/,
+    );
+  });
+
+  it("leaves undos that move no branch alone", () => {
+    expect(undoGuardRefusal({ kind: "switchBranch", targetBranch: "main" }, { branch: "x", head: null })).toBeNull();
+    expect(undoGuardRefusal({ kind: "stash" }, { branch: "x", head: null })).toBeNull();
+  });
+
+  it("takes the branch from the repository only where the result did not name it", () => {
+    expect(withBranch({ kind: "pull", targetHash: "a" }, "main")).toEqual({ kind: "pull", targetHash: "a", branch: "main" });
+    expect(withBranch({ kind: "commit", targetHash: "a", branch: "HEAD" }, "main")).toEqual({
+      kind: "commit",
+      targetHash: "a",
+      branch: "HEAD",
+    });
+    expect(withBranch({ kind: "stash" }, "main")).toEqual({ kind: "stash" });
+  });
+});
+
+describe("formatRelativeTime", () => {
+  const now = 1_000_000_000;
+  it.each([
+    [59, "just now"],
+    [89, "1m ago"],
+    [90, "2m ago"],
+    [3570, "1h ago"],
+    [-500, "just now"],
+    [23.5 * 3600, "1d ago"],
+    [5 * 3600, "5h ago"],
+  ])("%s seconds ago: %s", (seconds, text) => {
+    expect(formatRelativeTime(now - seconds * 1000, now)).toBe(text);
+  });
+});

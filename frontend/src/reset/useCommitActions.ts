@@ -1,0 +1,129 @@
+import { useRef, useState } from "react";
+import type { OperationHookContext } from "../app/operations";
+import { ipcApi } from "../bridge/ipcApi";
+import type { ResetPreflight } from "../bridge/types";
+import { buildActionDetails } from "../explain";
+import type { CommitActionContext, CommitActionKind } from "../graph";
+import { undoActionFor, type ResetMode } from "./undoModel";
+
+export type ResetStep = "warning" | "picker" | "confirmDiscard";
+
+export interface ResetFlow {
+  context: CommitActionContext;
+  preflight: ResetPreflight;
+  step: ResetStep;
+  mode: ResetMode;
+}
+
+// The files a revert or reset touches: from the picked commit to HEAD.
+export const commitActionRange = (context: CommitActionContext) => `${context.target.hash}..${context.head.hash}`;
+
+// The graph's "reset to here" and "revert to here": the revert waits for
+// App's confirmation, the reset leads through its dialog; both are explained,
+// record their undo entry when they did not fail, and reload the views.
+export function useCommitActions(ctx: OperationHookContext) {
+  const [revertTarget, setRevertTarget] = useState<CommitActionContext | null>(null);
+  const [resetFlow, setResetFlowState] = useState<ResetFlow | null>(null);
+  // The flow as last set, for confirmations that come before a render.
+  const flowRef = useRef<ResetFlow | null>(null);
+  const setResetFlow = (next: ResetFlow | null) => {
+    flowRef.current = next;
+    setResetFlowState(next);
+  };
+  const updateFlow = (change: Partial<ResetFlow>) => {
+    if (flowRef.current) setResetFlow({ ...flowRef.current, ...change });
+  };
+
+  async function handlePickCommitAction(action: CommitActionKind, context: CommitActionContext): Promise<void> {
+    const repo = ctx.repo;
+    if (!repo) return;
+    const range = commitActionRange(context);
+    if (action === "revert") {
+      setRevertTarget(context);
+      ctx.loadPreviewFiles(repo.path, range);
+      return;
+    }
+    const preflight = await ipcApi.resetPreflight(repo.path, context.target.hash);
+    setResetFlow({ context, preflight, step: preflight.alreadyPushedCount > 0 ? "warning" : "picker", mode: "mixed" });
+    ctx.loadPreviewFiles(repo.path, range);
+  }
+
+  function confirmResetWarning() {
+    updateFlow({ step: "picker" });
+  }
+
+  function setResetMode(mode: ResetMode) {
+    updateFlow({ mode });
+  }
+
+  async function runReset(mode: ResetMode): Promise<void> {
+    const repo = ctx.repo;
+    const flow = flowRef.current;
+    if (!repo || !flow) return;
+    ctx.setBusy("reset");
+    try {
+      const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode);
+      const details = ctx.applyResult("reset", result);
+      if (!details.isError) ctx.recordUndo(undoActionFor("reset", result));
+      setResetFlow(null);
+      ctx.setPreviewFiles(null);
+      const graph = await ctx.refresh(repo.path);
+      if (!details.isError) ctx.pulseHead(graph);
+    } finally {
+      ctx.setBusy(null);
+    }
+  }
+
+  async function confirmResetPicker(): Promise<void> {
+    const flow = flowRef.current;
+    if (!flow) return;
+    if (flow.mode === "hard") {
+      updateFlow({ step: "confirmDiscard" });
+      return;
+    }
+    await runReset(flow.mode);
+  }
+
+  async function confirmResetDiscard(): Promise<void> {
+    await runReset("hard");
+  }
+
+  async function confirmRevert(): Promise<void> {
+    const repo = ctx.repo;
+    if (!repo || !revertTarget) return;
+    const hash = revertTarget.target.hash;
+    setRevertTarget(null);
+    ctx.setPreviewFiles(null);
+    ctx.setBusy("revert");
+    try {
+      const result = await ipcApi.revertToCommit(repo.path, hash);
+      if (result.conflict) {
+        ctx.setPausedOp({ kind: "revert", target: hash });
+        ctx.setLastAction(buildActionDetails("revert", result));
+        await ctx.refresh(repo.path);
+        return;
+      }
+      const details = ctx.applyResult("revert", result);
+      if (!details.isError) ctx.recordUndo(undoActionFor("revert", result));
+      const graph = await ctx.refresh(repo.path);
+      if (!details.isError) ctx.pulseHead(graph);
+    } finally {
+      ctx.setBusy(null);
+    }
+  }
+
+  return {
+    revertTarget,
+    setRevertTarget,
+    resetFlow,
+    setResetFlow,
+    setResetMode,
+    handlePickCommitAction,
+    confirmRevert,
+    confirmResetWarning,
+    confirmResetPicker,
+    confirmResetDiscard,
+  };
+}
+
+export type CommitActions = ReturnType<typeof useCommitActions>;

@@ -1,0 +1,213 @@
+import { act, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import type { CommitGraphData, RepoInfo } from "../bridge/types";
+import type { UndoAction } from "./undoModel";
+import { useUndoHistory } from "./useUndoHistory";
+
+const graph: CommitGraphData = { laneCount: 0, hasMore: false, commits: [], edges: [] };
+const wire = (over: object = {}) => ({
+  success: true,
+  auth_error: false,
+  network_error: false,
+  conflict: false,
+  non_fast_forward: false,
+  raw_stderr: null,
+  data: {},
+  command: "git reset",
+  ...over,
+});
+const storedEntry = (id: string, action: object) => ({
+  id,
+  kind: (action as { kind: string }).kind,
+  action,
+  label: "whatever",
+  timestamp_ms: 1,
+});
+
+type Handler = (args: InvokeArgs) => unknown;
+
+function backEnd(handlers: Record<string, Handler>) {
+  const calls: [string, InvokeArgs][] = [];
+  setInvokeForTests(async (cmd, args = {}) => {
+    calls.push([cmd, args]);
+    const handler = handlers[cmd];
+    if (!handler) throw `command ${cmd} not found`;
+    return handler(args);
+  });
+  return calls;
+}
+
+function setup(repo: RepoInfo | null = { name: "r", path: "/repo", currentBranch: "main" }) {
+  const log: string[] = [];
+  const ctx = {
+    repo,
+    setBusy: vi.fn((key) => log.push(`busy:${key}`)),
+    applyResult: vi.fn((kind, result) => {
+      log.push(`explain:${kind}:${result.success}:${result.command}:${result.rawStderr ?? ""}`);
+      return { isError: !result.success } as never;
+    }),
+    refresh: vi.fn(async () => {
+      log.push("refresh");
+      return graph;
+    }),
+    pulseHead: vi.fn(() => log.push("pulse")),
+  };
+  const hook = renderHook((props: { repo: RepoInfo | null }) => useUndoHistory({ ...ctx, repo: props.repo }), {
+    initialProps: { repo },
+  });
+  return { hook, log, ctx };
+}
+
+const saves = (calls: [string, InvokeArgs][]) => calls.filter(([cmd]) => cmd === "save_undo_history").map(([, a]) => a);
+
+afterEach(() => setInvokeForTests(null));
+
+describe("useUndoHistory", () => {
+  it("loads the repository's history and records new entries in front, saving each list in order", async () => {
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("old", { kind: "stash" })],
+      save_undo_history: () => null,
+    });
+    const { hook } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory.map((e) => e.id)).toEqual(["old"]));
+    act(() => hook.result.current.recordUndo(null));
+    act(() => hook.result.current.recordUndo({ kind: "pull", targetHash: "aaaaaaa", headAfter: "bbbbbbb" }));
+    act(() => hook.result.current.recordUndo({ kind: "switchBranch", targetBranch: "main" }));
+    expect(hook.result.current.undoHistory.map((e) => e.action.kind)).toEqual(["switchBranch", "pull", "stash"]);
+    expect(hook.result.current.lastUndo?.action.kind).toBe("switchBranch");
+    await waitFor(() => expect(saves(calls)).toHaveLength(2));
+    const [first, second] = saves(calls) as { entries: { kind: string; action: object; label: string }[] }[];
+    expect(first.entries.map((e) => e.kind)).toEqual(["pull", "stash"]);
+    // The branch the operation ran on is kept for the guard.
+    expect(first.entries[0].action).toEqual({ kind: "pull", targetHash: "aaaaaaa", headAfter: "bbbbbbb", branch: "main" });
+    expect(first.entries[0].label).toBe("undo pull");
+    expect(second.entries.map((e) => e.kind)).toEqual(["switchBranch", "pull", "stash"]);
+  });
+
+  it("starts empty when the history cannot be read and ignores an answer for a repository left behind", async () => {
+    let answerFirst: (value: unknown) => void = () => {};
+    backEnd({
+      load_undo_history: (args) =>
+        args.repoPath === "/first"
+          ? new Promise((resolve) => (answerFirst = resolve))
+          : Promise.reject("missing field `label` at line 3 column 2"),
+      save_undo_history: () => null,
+    });
+    const { hook } = setup({ name: "a", path: "/first", currentBranch: "main" });
+    hook.rerender({ repo: { name: "b", path: "/second", currentBranch: "main" } });
+    await act(async () => answerFirst([storedEntry("late", { kind: "stash" })]));
+    expect(hook.result.current.undoHistory).toEqual([]);
+    act(() => hook.result.current.recordUndo({ kind: "stash" }));
+    expect(hook.result.current.undoHistory).toHaveLength(1);
+  });
+
+  const undoCases: [string, UndoAction, string, InvokeArgs][] = [
+    ["a pull", { kind: "pull", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" }, "hard_reset_to", { targetHash: "aaaaaaa" }],
+    ["a commit", { kind: "commit", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" }, "uncommit_to", { targetHash: "aaaaaaa" }],
+    ["a revert", { kind: "revert", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" }, "uncommit_to", { targetHash: "aaaaaaa" }],
+    ["a soft reset", { kind: "reset", targetHash: "aaaaaaa", mode: "soft", branch: "main", headAfter: "bbbbbbb" }, "uncommit_to", { targetHash: "aaaaaaa" }],
+    ["a mixed reset", { kind: "reset", targetHash: "aaaaaaa", mode: "mixed", branch: "main", headAfter: "bbbbbbb" }, "reset_to_commit", { targetHash: "aaaaaaa", mode: "mixed" }],
+    ["a hard reset", { kind: "reset", targetHash: "aaaaaaa", mode: "hard", branch: "main", headAfter: "bbbbbbb" }, "hard_reset_to", { targetHash: "aaaaaaa" }],
+    ["a stash", { kind: "stash" }, "stash_pop", {}],
+    ["a switch", { kind: "switchBranch", targetBranch: "main" }, "switch_branch", { branch: "main" }],
+    ["a new branch", { kind: "createBranch", name: "topic", startPoint: "main" }, "undo_create_branch", { name: "topic", startPoint: "main" }],
+  ];
+  it.each(undoCases)("undoes %s with its command, then drops the entry", async (_name, action, command, args) => {
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("e", action)],
+      save_undo_history: () => null,
+      head_state: () => ({ branch: "main", head: "bbbbbbb1234567890" }),
+      [command]: () => wire(),
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("e"));
+    const run = calls.find(([cmd]) => cmd === command);
+    expect(run?.[1]).toEqual({ repoPath: "/repo", ...args });
+    expect(log).toEqual(["busy:undo", "explain:undo:true:git reset:", "refresh", "pulse", "busy:null"]);
+    expect(hook.result.current.undoHistory).toEqual([]);
+  });
+
+  it("refuses an undo after a commit made elsewhere moved the branch, and keeps the entry", async () => {
+    const action = { kind: "commit", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" };
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("e", action)],
+      save_undo_history: () => null,
+      head_state: () => ({ branch: "main", head: "ccccccc1234567890" }),
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("e"));
+    expect(calls.map(([cmd]) => cmd)).not.toContain("uncommit_to");
+    expect(log).toEqual([
+      "busy:undo",
+      "explain:undo:false:git reset --soft aaaaaaa:main has moved since then (it was left at bbbbbbb), so undoing now could take back newer work. nothing was changed.",
+      "refresh",
+      "busy:null",
+    ]);
+    expect(hook.result.current.undoHistory).toHaveLength(1);
+  });
+
+  it("keeps the entry when the undo fails, and ends with a rejection after clearing the busy key", async () => {
+    backEnd({
+      load_undo_history: () => [storedEntry("e", { kind: "stash" }), storedEntry("f", { kind: "switchBranch", targetBranch: "x" })],
+      save_undo_history: () => null,
+      stash_pop: () => wire({ success: false, raw_stderr: "conflict", command: "git stash pop" }),
+      switch_branch: () => Promise.reject("failed to run git: gone"),
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(2));
+    await act(() => hook.result.current.handleUndo("e"));
+    expect(log).toEqual(["busy:undo", "explain:undo:false:git stash pop:conflict", "refresh", "busy:null"]);
+    await act(async () => {
+      await expect(hook.result.current.handleUndo("f")).rejects.toBe("failed to run git: gone");
+    });
+    expect(log.slice(-1)).toEqual(["busy:null"]);
+    expect(hook.result.current.undoHistory).toHaveLength(2);
+  });
+
+  it("undoes a push by reverting and pushing, and the entry is gone before anything runs", async () => {
+    const action = { kind: "push", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" };
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("p", action)],
+      save_undo_history: () => null,
+      head_state: () => ({ branch: "main", head: "bbbbbbb1234" }),
+      revert_to_commit: () => wire({ command: "git revert --no-edit aaaaaaa..HEAD" }),
+      push: () => wire({ success: false, raw_stderr: "rejected", command: "git push" }),
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("p"));
+    expect(calls.find(([cmd]) => cmd === "revert_to_commit")?.[1]).toEqual({ repoPath: "/repo", target: "aaaaaaa" });
+    expect(log[1]).toBe("explain:undo:false:git revert --no-edit aaaaaaa..HEAD && git push:rejected");
+    expect(hook.result.current.undoHistory).toEqual([]);
+  });
+
+  it("removes an entry it could never undo", async () => {
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("t", { kind: "teleport" })],
+      save_undo_history: () => null,
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("t"));
+    expect(log[1]).toMatch(/^explain:undo:false::vostrel doesn't know how to undo this entry/);
+    expect(hook.result.current.undoHistory).toEqual([]);
+    await waitFor(() => expect(saves(calls)).toEqual([{ repoPath: "/repo", entries: [] }]));
+  });
+
+  it("closes the list on a press outside its box", async () => {
+    backEnd({ load_undo_history: () => [] });
+    const { hook } = setup();
+    const box = document.createElement("div");
+    document.body.appendChild(box);
+    (hook.result.current.undoHistoryRef as { current: HTMLDivElement | null }).current = box;
+    act(() => hook.result.current.setUndoHistoryOpen(true));
+    act(() => box.dispatchEvent(new MouseEvent("mousedown", { bubbles: true })));
+    expect(hook.result.current.undoHistoryOpen).toBe(true);
+    act(() => document.body.dispatchEvent(new MouseEvent("mousedown", { bubbles: true })));
+    expect(hook.result.current.undoHistoryOpen).toBe(false);
+    box.remove();
+  });
+});

@@ -1,0 +1,66 @@
+#include "git/commands/commit.h"
+
+#include <cstdint>
+
+#include "git/repo_access.h"
+#include "git/runner.h"
+#include "text.h"
+
+namespace git::commands {
+
+namespace {
+
+std::string staged_phrase(std::uint32_t count) {
+  return std::to_string(count) + " file" + (count == 1 ? "" : "s") + " staged";
+}
+
+}  // namespace
+
+std::expected<CommandResult, std::string> commit_sync(std::string repo_path, std::string message) {
+  std::vector<std::string> args{"commit", "-m", std::move(message)};
+  std::string shown = display_command(args);
+
+  auto names = run_git_local(repo_path, {"diff", "--cached", "--name-only"});
+  if (!names) return std::unexpected(std::move(names.error()));
+  std::uint32_t staged = 0;
+  for (const std::string& line : text::lines(names->stdout_text))
+    if (!line.empty()) ++staged;
+  if (staged == 0) return failure(std::move(shown), kNothingStagedText);
+
+  auto head_before = run_git_local(repo_path, {"rev-parse", "HEAD"});
+  if (!head_before) return std::unexpected(std::move(head_before.error()));
+  nlohmann::json before_head = nullptr;
+  if (head_before->success) before_head = short_hash(head_before->stdout_text);
+
+  auto committed = run_git_local(repo_path, args);
+  if (!committed) return std::unexpected(std::move(committed.error()));
+  if (!committed->success) return failure(std::move(shown), std::move(committed->stderr_text));
+
+  auto branch = run_git_local(repo_path, {"rev-parse", "--abbrev-ref", "HEAD"});
+  if (!branch) return std::unexpected(std::move(branch.error()));
+  auto head_after = run_git_local(repo_path, {"rev-parse", "HEAD"});
+  if (!head_after) return std::unexpected(std::move(head_after.error()));
+
+  nlohmann::json data = {
+      {"after", short_hash(head_after->stdout_text)},
+      {"before", staged_phrase(staged)},
+      {"beforeHead", std::move(before_head)},
+      {"branch", text::trim(branch->stdout_text)},
+      {"files", staged},
+  };
+  return ok(std::move(shown), std::move(data));
+}
+
+std::expected<std::string, std::string> repo_fingerprint_sync(std::string repo_path) {
+  auto head = run_git_local(repo_path, {"rev-parse", "HEAD"});
+  if (!head) return std::unexpected(std::move(head.error()));
+  auto branch = current_branch_name(repo_path);
+  if (!branch) return std::unexpected(std::move(branch.error()));
+  // A poll must never take index.lock from under the user's own git: without
+  // optional locks, status does not write the refreshed index back.
+  auto status = run_git_local(repo_path, {"--no-optional-locks", "status", "--porcelain"});
+  if (!status) return std::unexpected(std::move(status.error()));
+  return text::trim(head->stdout_text) + "|" + *branch + "|" + status->stdout_text;
+}
+
+}  // namespace git::commands

@@ -1,0 +1,55 @@
+#pragma once
+// Moving the current branch back to a commit: the reset offered on a commit
+// of the graph (with its preflight), the two resets that undo an operation,
+// and the reading of where HEAD stands that the undo checks first.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "git/commands/command_result.h"
+
+namespace git::commands {
+
+struct ResetPreflight {
+  std::string current_branch;
+  std::string target;
+  std::uint32_t commits = 0;               // on HEAD and not on the target
+  std::uint32_t already_pushed_count = 0;  // of those, the ones the upstream has
+  bool has_uncommitted_changes = false;    // untracked files count
+};
+
+void to_json(nlohmann::ordered_json& j, const ResetPreflight& value);
+
+// Where HEAD stands: the current branch as `current_branch_name` words it
+// ("HEAD" when detached) and HEAD's full hash (null before the first commit).
+struct HeadState {
+  std::string branch;
+  std::optional<std::string> head;
+};
+
+void to_json(nlohmann::ordered_json& j, const HeadState& value);
+
+inline constexpr const char* kUnknownResetModeText = "unknown reset mode";
+inline constexpr const char* kUncommittedChangesText =
+    "you have uncommitted changes - commit or stash them first, then undo.";
+
+// Why a target cannot be handed to git, or nothing when it can: a leading
+// "-" would be read as an option.
+std::optional<std::string> reset_target_error(const std::string& target);
+
+std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo_path, std::string target);
+// `mode` is exactly "soft", "mixed" or "hard".
+std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_path, std::string target,
+                                                              std::string mode);
+// The undo of a pull or a hard reset; refused while anything is uncommitted.
+std::expected<CommandResult, std::string> hard_reset_to_sync(std::string repo_path, std::string target);
+// The undo of a commit, a revert or a soft reset; every change stays staged.
+std::expected<CommandResult, std::string> uncommit_to_sync(std::string repo_path, std::string target);
+
+std::expected<HeadState, std::string> head_state_sync(std::string repo_path);
+
+}  // namespace git::commands

@@ -1,0 +1,217 @@
+// Reset and its preflight, the two resets of the undo and the HEAD reading,
+// against real repositories.
+
+#include <gtest/gtest.h>
+
+#include "git/commands/reset.h"
+#include "ipc/answer.h"
+#include "support/git_sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using git::commands::CommandResult;
+using git::commands::ResetPreflight;
+using testing_support::GitSandbox;
+
+class Reset : public GitSandbox {
+ protected:
+  // main: base, one, two, three. Returns the hashes in that order.
+  std::vector<std::string> four_commits(const fs::path& repo) {
+    std::vector<std::string> hashes;
+    hashes.push_back(commit_file(repo, "base.txt", "base\n", "base"));
+    for (const char* name : {"one", "two", "three"})
+      hashes.push_back(commit_file(repo, std::string(name) + ".txt", std::string(name) + "\n", name));
+    return hashes;
+  }
+
+  std::string head(const fs::path& repo) { return git(repo, {"rev-parse", "HEAD"}); }
+
+  ResetPreflight preflight(const fs::path& repo, const std::string& target) {
+    auto answer = git::commands::reset_preflight_sync(repo.string(), target);
+    EXPECT_TRUE(answer) << answer.error();
+    return answer ? *answer : ResetPreflight{};
+  }
+
+  CommandResult reset(const fs::path& repo, const std::string& target, const std::string& mode) {
+    auto answer = git::commands::reset_to_commit_sync(repo.string(), target, mode);
+    EXPECT_TRUE(answer) << answer.error();
+    return answer ? *answer : CommandResult{};
+  }
+};
+
+TEST_F(Reset, PreflightCountsTheCommitsThatLeaveAndWhatIsPushed) {
+  fs::path remote = make_bare();
+  fs::path repo = make_repo();
+  auto hashes = four_commits(repo);
+  git(repo, {"remote", "add", "origin", remote.string()});
+
+  // No upstream: three commits, none pushed.
+  ResetPreflight local = preflight(repo, hashes[0]);
+  EXPECT_EQ(local.current_branch, "main");
+  EXPECT_EQ(local.target, hashes[0]);
+  EXPECT_EQ(local.commits, 3u);
+  EXPECT_EQ(local.already_pushed_count, 0u);
+  EXPECT_FALSE(local.has_uncommitted_changes);
+
+  // The upstream has two of the three.
+  git(repo, {"push", "-u", "origin", hashes[2] + ":refs/heads/main"});
+  git(repo, {"branch", "--set-upstream-to", "origin/main"});
+  ResetPreflight pushed = preflight(repo, hashes[0]);
+  EXPECT_EQ(pushed.commits, 3u);
+  EXPECT_EQ(pushed.already_pushed_count, 2u);
+
+  // HEAD itself: nothing moves.
+  ResetPreflight here = preflight(repo, head(repo));
+  EXPECT_EQ(here.commits, 0u);
+  EXPECT_EQ(here.already_pushed_count, 0u);
+
+  write_file(repo / "untracked.txt", "u\n");
+  EXPECT_TRUE(preflight(repo, hashes[0]).has_uncommitted_changes);
+  EXPECT_EQ(ipc::to_wire(here), R"({"current_branch":"main","target":")" + head(repo) +
+                                    R"(","commits":0,"already_pushed_count":0,"has_uncommitted_changes":false})");
+}
+
+TEST_F(Reset, ATargetGitCannotResolveIsRejectedWithGitsWordsAndNothingMoves) {
+  fs::path repo = make_repo();
+  four_commits(repo);
+  std::string before = head(repo);
+  auto pre = git::commands::reset_preflight_sync(repo.string(), "nosuchcommit");
+  ASSERT_FALSE(pre);
+  EXPECT_NE(pre.error().find("nosuchcommit"), std::string::npos) << pre.error();
+  auto answer = git::commands::reset_to_commit_sync(repo.string(), "nosuchcommit", "hard");
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.error().find("nosuchcommit"), std::string::npos) << answer.error();
+  EXPECT_EQ(head(repo), before);
+}
+
+TEST_F(Reset, EachModeLeavesTheChangesWhereItSays) {
+  struct Case {
+    const char* mode;
+    const char* status;  // porcelain of the working tree afterwards
+  };
+  for (const Case& c : {Case{"soft", "A  three.txt\nA  two.txt"}, Case{"mixed", "?? three.txt\n?? two.txt"},
+                        Case{"hard", ""}}) {
+    SCOPED_TRACE(c.mode);
+    fs::path repo = make_repo(std::string("repo-") + c.mode);
+    auto hashes = four_commits(repo);
+    CommandResult result = reset(repo, hashes[1], c.mode);
+    EXPECT_TRUE(result.success) << result.raw_stderr.value_or("");
+    EXPECT_EQ(result.command, std::string("git reset --") + c.mode + " " + hashes[1]);
+    EXPECT_EQ(result.data, (nlohmann::json{{"after", hashes[1].substr(0, 7)},
+                                           {"before", hashes[3].substr(0, 7)},
+                                           {"branch", "main"},
+                                           {"commits", 2},
+                                           {"mode", c.mode},
+                                           {"target", hashes[1]}}));
+    EXPECT_EQ(head(repo), hashes[1]);
+    EXPECT_EQ(git(repo, {"status", "--porcelain"}), c.status);
+  }
+}
+
+TEST_F(Reset, AHardResetThrowsUncommittedChangesAway) {
+  fs::path repo = make_repo();
+  auto hashes = four_commits(repo);
+  write_file(repo / "base.txt", "edited\n");
+  CommandResult result = reset(repo, hashes[2], "hard");
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(read_file(repo / "base.txt"), "base\n");
+}
+
+TEST_F(Reset, AnyOtherModeIsRefusedBeforeGitRuns) {
+  // A path that is no repository at all: any git run would fail differently.
+  for (const char* mode : {"Soft", "HARD", " mixed", "mixed ", "", "keep", "merge"}) {
+    SCOPED_TRACE(mode);
+    CommandResult result = reset(root() / "nowhere", "abc", mode);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.raw_stderr, "unknown reset mode");
+    EXPECT_EQ(result.command, "git reset");
+    EXPECT_EQ(result.data, nlohmann::json::object());
+  }
+}
+
+TEST_F(Reset, ATargetThatLooksLikeAnOptionIsRefusedEverywhere) {
+  fs::path repo = make_repo();
+  four_commits(repo);
+  std::string before = head(repo);
+  auto pre = git::commands::reset_preflight_sync(repo.string(), "--all");
+  ASSERT_FALSE(pre);
+  EXPECT_EQ(pre.error(), "a commit name can't start with \"-\": --all");
+  using Worker = std::expected<CommandResult, std::string> (*)(std::string, std::string);
+  Worker reset_hard = [](std::string r, std::string t) { return git::commands::reset_to_commit_sync(r, t, "hard"); };
+  for (Worker worker : {reset_hard, &git::commands::hard_reset_to_sync, &git::commands::uncommit_to_sync}) {
+    auto answer = worker(repo.string(), "-q");
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_FALSE(answer->success);
+    EXPECT_EQ(answer->raw_stderr, "a commit name can't start with \"-\": -q");
+  }
+  EXPECT_EQ(head(repo), before);
+}
+
+TEST_F(Reset, HardResetForUndoRefusesAnyUncommittedChangeEvenUntracked) {
+  fs::path repo = make_repo();
+  auto hashes = four_commits(repo);
+  write_file(repo / "untracked.txt", "u\n");
+  std::string target = hashes[1].substr(0, 7);
+  auto answer = git::commands::hard_reset_to_sync(repo.string(), target);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_FALSE(answer->success);
+  EXPECT_EQ(answer->raw_stderr, "you have uncommitted changes - commit or stash them first, then undo.");
+  EXPECT_EQ(answer->command, "git reset --hard " + target);
+  EXPECT_EQ(answer->data, nlohmann::json::object());
+  EXPECT_EQ(head(repo), hashes[3]);
+
+  fs::remove(repo / "untracked.txt");
+  answer = git::commands::hard_reset_to_sync(repo.string(), target);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_TRUE(answer->success);
+  EXPECT_EQ(answer->data, (nlohmann::json{{"after", target}, {"before", hashes[3].substr(0, 7)}}));
+  EXPECT_EQ(head(repo), hashes[1]);
+  EXPECT_FALSE(fs::exists(repo / "two.txt"));
+}
+
+TEST_F(Reset, UncommitKeepsEveryChangeAndStagesTheCommitsLeftBehind) {
+  fs::path repo = make_repo();
+  auto hashes = four_commits(repo);
+  write_file(repo / "base.txt", "edited\n");
+  write_file(repo / "one.txt", "staged edit\n");
+  git(repo, {"add", "one.txt"});
+  auto answer = git::commands::uncommit_to_sync(repo.string(), hashes[2].substr(0, 7));
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_TRUE(answer->success);
+  EXPECT_EQ(answer->command, "git reset --soft " + hashes[2].substr(0, 7));
+  EXPECT_EQ(head(repo), hashes[2]);
+  EXPECT_EQ(git(repo, {"status", "--porcelain"}), " M base.txt\nM  one.txt\nA  three.txt");
+}
+
+TEST_F(Reset, UndoResetsReportGitsRefusal) {
+  fs::path repo = make_repo();
+  four_commits(repo);
+  auto answer = git::commands::uncommit_to_sync(repo.string(), "0000000");
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_FALSE(answer->success);
+  EXPECT_FALSE(answer->raw_stderr.value_or("").empty());
+  EXPECT_EQ(answer->data, nlohmann::json::object());
+}
+
+TEST_F(Reset, HeadStateNamesTheBranchAndTheFullHash) {
+  fs::path repo = make_repo();
+  auto empty = git::commands::head_state_sync(repo.string());
+  ASSERT_TRUE(empty) << empty.error();
+  EXPECT_EQ(empty->branch, "main");
+  EXPECT_EQ(empty->head, std::nullopt);
+  EXPECT_EQ(ipc::to_wire(*empty), R"({"branch":"main","head":null})");
+
+  auto hashes = four_commits(repo);
+  auto state = git::commands::head_state_sync(repo.string());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(state->head, hashes[3]);
+
+  git(repo, {"checkout", "--detach", hashes[1]});
+  state = git::commands::head_state_sync(repo.string());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(state->branch, "HEAD");
+  EXPECT_EQ(state->head, hashes[1]);
+}
+
+}  // namespace
