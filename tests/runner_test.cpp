@@ -184,7 +184,8 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
     if (name == "GIT_TERMINAL_PROMPT" || name == "GIT_SSH_COMMAND" || name == "LC_ALL" || name == "LANGUAGE") continue;
     if (name.starts_with("GIT_") && name.ends_with("_PATHSPECS")) continue;
     if (name == "GIT_DIR" || name == "GIT_WORK_TREE" || name == "GIT_INDEX_FILE" || name == "GIT_EDITOR" ||
-        name == "GIT_SEQUENCE_EDITOR" || name == "GIT_OPTIONAL_LOCKS" || name.starts_with("GIT_CONFIG_KEY_") ||
+        name == "GIT_SEQUENCE_EDITOR" || name == "GIT_DIFF_OPTS" || name == "GIT_EXTERNAL_DIFF" ||
+        name == "GIT_OPTIONAL_LOCKS" || name.starts_with("GIT_CONFIG_KEY_") ||
         name.starts_with("GIT_CONFIG_VALUE_") || name == "GIT_CONFIG_COUNT" || name == "GIT_CONFIG_PARAMETERS")
       continue;
     if (name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_") continue;  // the script's shell may touch these
@@ -203,7 +204,7 @@ TEST_F(FakeGitRun, LocationAndConfigurationVariablesNeverReachGit) {
       "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE", "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE",
       "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS", "GIT_REPLACE_REF_BASE", "GIT_PREFIX", "GIT_INTERNAL_SUPER_PREFIX",
       "GIT_SHALLOW_FILE", "GIT_COMMON_DIR", "GIT_CONFIG_KEY_0", "GIT_CONFIG_VALUE_0", "GIT_CONFIG_KEY_12",
-      "GIT_CONFIG_VALUE_12", "GIT_EDITOR", "GIT_SEQUENCE_EDITOR"};
+      "GIT_CONFIG_VALUE_12", "GIT_EDITOR", "GIT_SEQUENCE_EDITOR", "GIT_DIFF_OPTS", "GIT_EXTERNAL_DIFF"};
   for (const auto& name : removed) env_.set(name, "/elsewhere");
   env_.set("GIT_OPTIONAL_LOCKS", "1");
 

@@ -44,7 +44,8 @@ const char* const kNotARepository = "that folder isn't a git repository.";
 // configuration passed through the environment go as well: started from a hook
 // or from a shell that exports GIT_DIR, the program would otherwise read and
 // write another repository than the one it was given. The editor variables
-// outrank the "core.editor=true" the program passes where an editor could open.
+// outrank the "core.editor=true" the program passes where an editor could open,
+// and the diff variables would change the hunks that line staging rebuilds.
 bool removed_from_child(std::string_view name) {
   static constexpr std::string_view kRemoved[] = {
       "LANGUAGE", "GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS",
@@ -53,7 +54,9 @@ bool removed_from_child(std::string_view name) {
       "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE", "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE",
       "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS", "GIT_REPLACE_REF_BASE", "GIT_PREFIX", "GIT_INTERNAL_SUPER_PREFIX",
       "GIT_SHALLOW_FILE", "GIT_COMMON_DIR",
-      "GIT_EDITOR", "GIT_SEQUENCE_EDITOR"};
+      "GIT_EDITOR", "GIT_SEQUENCE_EDITOR",
+      // The shapes of the hunks the program reads and rebuilds are its own.
+      "GIT_DIFF_OPTS", "GIT_EXTERNAL_DIFF"};
   for (std::string_view removed : kRemoved)
     if (name == removed) return true;
   // GIT_CONFIG_KEY_<n> and GIT_CONFIG_VALUE_<n>

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "git/commands/rev_list.h"
 #include "git/commands/revert.h"
 #include "git/commands/upstream.h"
 #include "git/repo_access.h"
@@ -82,11 +81,11 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
 
   std::uint32_t pushed = 0;
   if (auto upstream = upstream_ref(repo_path)) {
-    auto unpushed = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream});
+    auto unpushed = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream, "--"});
     if (!unpushed) return std::unexpected(std::move(unpushed.error()));
     // A count that cannot be read (a failed run) counts every commit as pushed.
-    std::optional<std::uint32_t> local_only = parse_count(unpushed->stdout_text);
-    pushed = !local_only ? *commits : *local_only > *commits ? 0 : *commits - *local_only;
+    std::uint32_t local_only = read_count_or_zero(unpushed->stdout_text);
+    pushed = local_only > *commits ? 0 : *commits - local_only;
   }
 
   auto dirty = has_uncommitted_changes(repo_path);
