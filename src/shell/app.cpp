@@ -10,8 +10,10 @@
 
 #include "shell/app_handle.h"
 #include "shell/bridge_script.h"
+#include "shell/context_menu.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
+#include "shell/runtime.h"
 
 namespace shell {
 namespace {
@@ -144,6 +146,7 @@ WebKitWebView* create_web_view(Application* app, bool for_automation) {
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_zoom_text_only(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), app);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   return WEBKIT_WEB_VIEW(view);
 }
 
@@ -277,6 +280,9 @@ std::expected<void, std::string> run(Builder builder, config::AppContext context
   app->loop = g_main_loop_new(nullptr, FALSE);
   if (!options.automation) open_main_window(app.get(), create_web_view(app.get(), false));
   g_main_loop_run(app->loop);
+  // The window is gone: no git may outlive the program, and the workers'
+  // clean-up (a cancelled clone's folder) happens before it exits.
+  shutdown_runtime();
   g_main_loop_unref(app->loop);
   return {};
 }

@@ -14,17 +14,27 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { GitConsole } from "../tour/GitConsole";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { TourOverlay } from "../tour/TourOverlay";
+import { TourSampleGraph } from "../tour/tourSampleGraph";
+import { tourSteps } from "../tour/tourSteps";
+import { TourButton } from "../tour/TourButton";
+import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
+import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
-
-// The guided tour's steps; replaced by the tour's own list when it lands.
-const tourSteps: readonly TourStepTab[] = [];
 
 export default function App() {
   const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
@@ -73,9 +83,15 @@ export default function App() {
     setPreviewFiles: preview.setPreviewFiles,
   };
 
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
+
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
   const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+  // While touring an empty repository the tour's sample history takes the
+  // graph's place, without the commit menu.
+  const showsSample = touring && repository.graph.commits.length === 0;
 
   // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
@@ -95,7 +111,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, openFilePath };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -143,10 +159,19 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            // undoArea: the undo controls
+            tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -154,12 +179,22 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
             graph={
               <CommitGraphView
-                graph={repository.graph}
+                graph={showsSample ? TourSampleGraph : repository.graph}
                 pulseHash={ops.pulseHash}
-                hasMore={repository.graph.hasMore}
+                hasMore={showsSample ? false : repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
+                loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />
@@ -173,11 +208,42 @@ export default function App() {
             <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
           ) : undefined
         }
-        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+        console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
-            force push, conflict, tour offer (tourOfferOpen) */}
+            force push, conflict, tour offer */}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
         {paused.pausedOp && (
           <ConflictResolutionPanel
             key="conflict"
@@ -189,23 +255,48 @@ export default function App() {
             busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
           />
         )}
+        {tourOfferOpen && (
+          <WelcomeTourOffer
+            key="tour-offer"
+            onStart={() => {
+              setTourOfferOpen(false);
+              goToTourStep(0);
+            }}
+            onSkip={() => setTourOfferOpen(false)}
+          />
+        )}
       </AnimatePresence>
-      {/* tour overlay while touring, then the update dialog */}
+      {tourStep !== null && (
+        <TourOverlay
+          stepIndex={tourStep}
+          onNext={() => goToTourStep(tourStep + 1)}
+          onBack={() => goToTourStep(tourStep - 1)}
+          onSkip={() => setTourStep(null)}
+          onFinish={() => setTourStep(null)}
+        />
+      )}
       {updateDialog}
     </>
   );
+}
+
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
 }
 
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -222,7 +313,7 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
     case "branches":
       return null; // BranchesPanel
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.
