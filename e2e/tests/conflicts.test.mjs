@@ -6,10 +6,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { after, before, describe, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../lib/app.mjs";
 import { clickButton } from "../lib/graph_page.mjs";
-import { openRepoByPath } from "../lib/repoScreen.mjs";
 
 const FILE = "é notes.txt"; // a spaced, non-ASCII name must come back whole
 
@@ -38,16 +37,19 @@ function pauseRevert({ git, c1 }) {
   assert.equal(git("diff", "--name-only", "--diff-filter=U", "-z").replace(/\0$/, ""), FILE);
 }
 
+// One program for the whole file: every launch on a loaded machine is a
+// chance for a session that never starts.
+let user, app;
+before(async () => {
+  user = makeHome();
+  app = await launch({ home: user.home });
+});
+after(async () => {
+  await app?.stop();
+  user?.cleanup();
+});
+
 describe("revert and conflicts through the bridge", () => {
-  let user, app;
-  before(async () => {
-    user = makeHome();
-    app = await launch({ home: user.home });
-  });
-  after(async () => {
-    await app?.stop();
-    user?.cleanup();
-  });
 
   it("reverts every commit after the target, and refuses an option-like target", async () => {
     const r = makeRepo(user, "clean");
@@ -98,16 +100,27 @@ describe("revert and conflicts through the bridge", () => {
 });
 
 describe("conflict panel in the real window", () => {
-  // Each test opens its repository in a program of its own.
-  let user, app;
-  beforeEach(async () => {
-    user = makeHome();
-    app = await launch({ home: user.home });
-  });
-  afterEach(async () => {
-    await app?.stop();
-    user?.cleanup();
-  });
+  // Leaves an earlier test's repository, types the path into the open
+  // screen's field (already shown after an earlier test) and waits for the
+  // repository screen.
+  async function openRepo(session, path) {
+    const onRepoScreen = await session.execute(`return !!document.querySelector('[data-tour="learning-mode"]')`);
+    if (onRepoScreen) await clickButton(session, "switch repo");
+    const field = await session.waitFor(
+      `if (document.querySelector('input[aria-label="repository path"]')) return "shown";
+       const toggle = [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === "or paste a path instead");
+       return toggle ? "hidden" : null;`,
+    );
+    if (field === "hidden") await clickButton(session, "or paste a path instead");
+    await session.execute(
+      `const field = document.querySelector('input[aria-label="repository path"]');
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, arguments[0]);
+       field.dispatchEvent(new Event("input", { bubbles: true }));`,
+      [path],
+    );
+    await clickButton(session, "open");
+    await session.find('[data-tour="learning-mode"]');
+  }
 
   const panelOpen = `return !!document.querySelector('[role="dialog"][aria-label="revert conflict"]')`;
 
@@ -118,15 +131,13 @@ describe("conflict panel in the real window", () => {
   // build offers no revert in the row menu.
   async function revertFromGraph(r) {
     const { session } = app;
-    await openRepoByPath(session, r.repo);
-    await session.waitFor(
-      `return [...document.querySelectorAll('[data-testid="commit-row"]')].some((row) => row.textContent.includes("base"))`,
-    );
-    await session.execute(
-      `[...document.querySelectorAll('[data-testid="commit-row"]')].find((row) => row.textContent.includes("base")).click()`,
-    );
+    await openRepo(session, r.repo);
+    // This repository's own row: the graph of an earlier one may still be drawn for a moment.
+    const row = `document.querySelector('[data-testid="commit-row"][data-hash="' + arguments[0] + '"]')`;
+    await session.waitFor(`return !!${row}`, 10000, [r.base]);
+    await session.execute(`${row}.click()`, [r.base]);
     const offered = await session
-      .waitFor(`return !!document.querySelector('[role="menu"]')`, 3000)
+      .waitFor(`return !!document.querySelector('[role="menu"]')`, 5000)
       .then(() => true, () => false);
     if (!offered) return false;
     await clickButton(session, "revert to here");
