@@ -1,10 +1,10 @@
 #include "git/commands/revert.h"
 
-#include <charconv>
 #include <filesystem>
 
 #include "git/commands/conflicts.h"
 #include "git/commands/revision_arg.h"
+#include "git/commands/upstream.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -17,13 +17,6 @@ constexpr const char* kUnresolvedText =
     "this repository still has unresolved conflicts from another operation. finish or abort that first, then revert.";
 constexpr const char* kUnderWayText =
     "a revert or cherry-pick is already under way in this repository. continue or abort it first, then revert.";
-
-std::uint32_t count_or_zero(const std::string& output) {
-  std::string digits = text::trim(output);
-  std::uint32_t value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return !digits.empty() && error == std::errc{} && end == digits.data() + digits.size() ? value : 0;
-}
 
 // The outcome of backing a failed revert out, as the sentence after git's message.
 std::string back_out_sentence(const std::string& repo_path, bool index_was_clean) {
@@ -73,7 +66,7 @@ std::expected<std::uint32_t, std::string> rev_list_count(const std::string& repo
   auto out = run_git_local(repo_path, {"rev-list", "--count", range, "--"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
-  return count_or_zero(out->stdout_text);
+  return read_count_or_zero(out->stdout_text);
 }
 
 std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo_path, std::string target) {
@@ -90,7 +83,7 @@ std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo
 
   auto counted = run_git_local(repo_path, {"rev-list", "--count", range, "--"});
   if (!counted) return std::unexpected(std::move(counted.error()));
-  std::uint32_t commits = count_or_zero(counted->stdout_text);
+  std::uint32_t commits = read_count_or_zero(counted->stdout_text);
   if (commits == 0) return failure(std::move(shown), kAlreadyCurrentText);
 
   auto unresolved = conflicted_files_sync(repo_path);
