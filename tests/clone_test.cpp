@@ -105,6 +105,24 @@ TEST_F(CloneRepo, ClonesAFileUrlWithSpacesAroundIt) {
   EXPECT_EQ(git(dest_ / "project", {"remote", "get-url", "origin"}), "file://" + remote_.string() + "/");
 }
 
+TEST_F(CloneRepo, TheDestinationMayBeTheHomeFolderOrBelowIt) {
+  fs::create_directories(home() / "code");
+  auto info = git::clone_repo_sync(remote_.string(), "~/code");
+  ASSERT_TRUE(info) << info.error();
+  EXPECT_EQ(info->path, (home() / "code" / "project").string());
+  EXPECT_EQ(read_file(home() / "code" / "project" / "readme.md"), "hello");
+}
+
+TEST_F(CloneRepo, AMissingOrRelativeDestinationIsRefusedBeforeGitRuns) {
+  auto missing = git::clone_repo_sync(remote_.string(), (root() / "nowhere").string());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "that folder doesn't exist.");
+  EXPECT_FALSE(fs::exists(root() / "nowhere"));
+  auto relative = git::clone_repo_sync(remote_.string(), "code");
+  ASSERT_FALSE(relative);
+  EXPECT_EQ(relative.error(), "type the folder's full path, starting with / or ~.");
+}
+
 TEST_F(CloneRepo, RefusesAnExistingFolderOfTheDerivedNameAndRunsNothing) {
   write_file(dest_ / "project" / "mine.txt", "precious");
   auto info = git::clone_repo_sync(remote_.string(), dest_.string());
@@ -165,13 +183,6 @@ TEST_F(CloneRepo, OtherFailuresPassGitsTextAndLeaveNoFolder) {
   ASSERT_FALSE(info);
   EXPECT_NE(info.error().find("does not exist"), std::string::npos) << info.error();
   EXPECT_TRUE(dest_entries().empty());
-}
-
-TEST_F(CloneRepo, AMissingDestinationFailsWithGitsText) {
-  auto info = git::clone_repo_sync(remote_.string(), (root() / "missing").string());
-  ASSERT_FALSE(info);
-  EXPECT_NE(info.error().find("cannot change to"), std::string::npos) << info.error();
-  EXPECT_FALSE(fs::exists(root() / "missing"));
 }
 
 TEST_F(CloneRepo, AUrlThatLooksLikeAnOptionIsNeverOne) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "git/repo_access.h"
 #include "ipc/answer.h"
 #include "support/git_sandbox.h"
@@ -41,11 +44,54 @@ TEST_F(RepoAccess, RefusesWhatIsNotInsideAWorkingTree) {
   fs::path bare = make_bare();
   fs::path plain = root() / "plain";
   fs::create_directories(plain);
-  for (const fs::path& folder : {repo / ".git", bare, plain, root() / "missing", fs::path()}) {
+  for (const fs::path& folder : {repo / ".git", bare, plain, fs::path()}) {
     auto info = git::open_repo_sync(folder.string());
     ASSERT_FALSE(info) << folder;
     EXPECT_EQ(info.error(), "that folder isn't a git repository.") << folder;
   }
+}
+
+TEST_F(RepoAccess, PathsThatNameNoFolderAreRefusedWithTheirOwnReason) {
+  fs::path file = root() / "notes.txt";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  for (const Case& c : {Case{(root() / "missing").string(), "that folder doesn't exist."},
+                        Case{(root() / "missing" / "deeper").string(), "that folder doesn't exist."},
+                        Case{file.string(), "that isn't a folder."},
+                        Case{(file / "inside").string(), "that folder doesn't exist."},
+                        Case{"repo", "type the folder's full path, starting with / or ~."},
+                        Case{"./repo", "type the folder's full path, starting with / or ~."},
+                        Case{"~user/repo", "type the folder's full path, starting with / or ~."}}) {
+    auto info = git::open_repo_sync(c.path);
+    ASSERT_FALSE(info) << c.path;
+    EXPECT_EQ(info.error(), c.error) << c.path;
+    auto init = git::init_repo_sync(c.path, std::nullopt);
+    ASSERT_FALSE(init) << c.path;
+    EXPECT_EQ(init.error(), c.error) << c.path;
+  }
+  EXPECT_FALSE(fs::exists(root() / "missing"));
+}
+
+TEST_F(RepoAccess, TildeNamesTheHomeFolder) {
+  fs::path home = std::getenv("HOME");
+  fs::path repo = home / "projects" / "tilde";
+  fs::create_directories(repo);
+  git(repo, {"init", "-q"});
+  auto info = git::open_repo_sync("~/projects/tilde");
+  ASSERT_TRUE(info) << info.error();
+  EXPECT_EQ(info->path, repo.string());
+  EXPECT_EQ(info->name, "tilde");
+  auto plain = git::open_repo_sync("~");
+  ASSERT_FALSE(plain);
+  EXPECT_EQ(plain.error(), "that folder isn't a git repository.");
+  fs::create_directories(home / "fresh");
+  auto init = git::init_repo_sync("~/fresh", std::nullopt);
+  ASSERT_TRUE(init) << init.error();
+  EXPECT_EQ(init->path, (home / "fresh").string());
+  EXPECT_TRUE(fs::exists(home / "fresh" / ".git"));
 }
 
 TEST_F(RepoAccess, DetachedHeadIsNamedHead) {
@@ -138,10 +184,10 @@ TEST_F(InitRepo, ExistingOriginIsRefusedWithGitsTextAndTheRepositoryStays) {
   EXPECT_EQ(git(repo, {"rev-parse", "HEAD"}), head);
 }
 
-TEST_F(InitRepo, AMissingFolderFailsWithGitsText) {
+TEST_F(InitRepo, AMissingFolderIsRefusedAndNotCreated) {
   auto info = git::init_repo_sync((root() / "missing").string(), std::nullopt);
   ASSERT_FALSE(info);
-  EXPECT_NE(info.error().find("cannot change to"), std::string::npos) << info.error();
+  EXPECT_EQ(info.error(), "that folder doesn't exist.");
   EXPECT_FALSE(fs::exists(root() / "missing"));
 }
 

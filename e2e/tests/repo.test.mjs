@@ -107,6 +107,29 @@ describe("the repository screens in the real window", () => {
       if (await answers(session, "commit_graph", {})) await headerShows(session, "to-initialise");
     }));
 
+  for (const [what, name, reason] of [
+    ["a missing path", "missing", "that folder doesn't exist."],
+    ["a file", "notes.txt", "that isn't a folder."],
+  ]) {
+    it(`${what} is refused with its reason and no initialise offer`, (t) =>
+      inWindow(t, [], async (session) => {
+        writeFileSync(join(user.root, "notes.txt"), "x\n");
+        await openTyped(session, join(user.root, name));
+        await session.waitFor(`return document.body.textContent.includes(arguments[0])`, 10000, [reason]);
+        assert.equal(await session.execute(`return document.body.textContent.includes("initialize repository")`), false);
+      }));
+  }
+
+  it("opens a path under ~ in the home folder", (t) =>
+    inWindow(t, ["commit_graph"], async (session) => {
+      const inHome = join(user.home, "projects", "at-home");
+      mkdirSync(inHome, { recursive: true });
+      git(user.home, inHome, "init", "-q");
+      await openTyped(session, "~/projects/at-home");
+      await onMainScreen(session);
+      await headerShows(session, "at-home");
+    }));
+
   it("opens a repository by its typed path", (t) =>
     inWindow(t, ["commit_graph"], async (session) => {
       await openTyped(session, `  ${repos.work} `);

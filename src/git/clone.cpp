@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "git/failure_phrases.h"
+#include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
 
@@ -42,6 +43,9 @@ std::expected<RepoInfo, std::string> clone_repo_within(std::string url, std::str
                                                        std::uint64_t timeout_secs) {
   std::string trimmed = text::trim(url);
   if (trimmed.empty()) return std::unexpected("enter a repository URL to clone.");
+  auto destination = git::user_folder(destination_dir);
+  if (!destination) return std::unexpected(destination.error());
+  destination_dir = std::move(*destination);
   std::string name = clone_folder_name(trimmed);
   std::string target = join_path(destination_dir, name);
 

@@ -1,5 +1,12 @@
 #include "git/repo_access.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "git/runner.h"
@@ -29,6 +36,30 @@ std::string folder_display_name(const std::string& path) {
   return decode_utf8_lossy(parts.back());
 }
 
+namespace {
+
+std::string home_folder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "/";
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> user_folder(const std::string& path) {
+  if (path.empty()) return path;
+  std::string folder = path;
+  if (folder == "~" || folder.starts_with("~/")) folder = home_folder() + folder.substr(1);
+  if (!folder.starts_with('/')) return std::unexpected(kRelativePathText);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::unexpected(kMissingFolderText);
+    return std::unexpected(std::string(std::strerror(errno)));
+  }
+  if (!S_ISDIR(info.st_mode)) return std::unexpected(kNotAFolderText);
+  return folder;
+}
+
 std::expected<std::string, std::string> current_branch_name(const std::string& repo_path) {
   auto symbolic = run_git_local(repo_path, {"symbolic-ref", "--short", "HEAD"});
   if (!symbolic) return std::unexpected(symbolic.error());
@@ -39,7 +70,10 @@ std::expected<std::string, std::string> current_branch_name(const std::string& r
   return text::trim(abbrev->stdout_text);
 }
 
-std::expected<RepoInfo, std::string> open_repo_sync(std::string path) {
+std::expected<RepoInfo, std::string> open_repo_sync(std::string typed) {
+  auto folder = user_folder(typed);
+  if (!folder) return std::unexpected(folder.error());
+  std::string path = std::move(*folder);
   auto inside = run_git_local(path, {"rev-parse", "--is-inside-work-tree"});
   if (!inside) return std::unexpected(inside.error());
   // Inside ".git" or a bare repository git prints "false".
@@ -49,7 +83,10 @@ std::expected<RepoInfo, std::string> open_repo_sync(std::string path) {
   return RepoInfo{folder_display_name(path), std::move(path), std::move(*branch)};
 }
 
-std::expected<RepoInfo, std::string> init_repo_sync(std::string path, std::optional<std::string> remote_url) {
+std::expected<RepoInfo, std::string> init_repo_sync(std::string typed, std::optional<std::string> remote_url) {
+  auto folder = user_folder(typed);
+  if (!folder) return std::unexpected(folder.error());
+  std::string path = std::move(*folder);
   auto init = run_git_local(path, {"init"});
   if (!init) return std::unexpected(init.error());
   if (!init->success) return std::unexpected(init->stderr_text);

@@ -19,6 +19,15 @@ struct RepoInfo {
 void to_json(nlohmann::ordered_json& j, const RepoInfo& value);
 
 inline constexpr const char* kNotARepositoryText = "that folder isn't a git repository.";
+inline constexpr const char* kMissingFolderText = "that folder doesn't exist.";
+inline constexpr const char* kNotAFolderText = "that isn't a folder.";
+inline constexpr const char* kRelativePathText = "type the folder's full path, starting with / or ~.";
+
+// A folder the user typed or picked, as the program will use it: "~" and
+// "~/..." name the home folder; any other path must be absolute (the
+// program's own working folder means nothing to the user) and name an
+// existing folder. An empty path passes through unchanged.
+std::expected<std::string, std::string> user_folder(const std::string& path);
 
 // The last component of a path, ignoring trailing separators and a final ".";
 // the whole path when there is none (empty, "/", ".", or ending in "..").

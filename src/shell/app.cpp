@@ -10,6 +10,7 @@
 
 #include "shell/app_handle.h"
 #include "shell/bridge_script.h"
+#include "shell/context_menu.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
 
@@ -144,6 +145,7 @@ WebKitWebView* create_web_view(Application* app, bool for_automation) {
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_zoom_text_only(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), app);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   return WEBKIT_WEB_VIEW(view);
 }
 

@@ -175,6 +175,7 @@ export default function App() {
                 pulseHash={ops.pulseHash}
                 hasMore={repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
+                loading={!repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />

@@ -123,4 +123,36 @@ describe("useRepository", () => {
     expect(events.onTourOffer).not.toHaveBeenCalled();
     expect(hook.result.current.repo?.path).toBe("/r");
   });
+
+  it("entering another repository shows nothing of the previous one while its lists load", async () => {
+    current = [{ name: "main", is_current: true }];
+    const { hook } = await entered({
+      list_branches: () => [{ name: "main", is_current: true, upstream: "origin/main", ahead: 0, behind: 0 }],
+      status: () => [{ path: "a.txt", staged: false, status_label: "modified" }],
+    });
+    expect(hook.result.current.graphLoaded).toBe(true);
+    expect(hook.result.current.branches[0].upstream).toBe("origin/main");
+    let release!: () => void;
+    const gate = new Promise<void>((r) => (release = r));
+    backEnd(handlers({ commit_graph: async () => (await gate, graphOf(2, false)) }));
+    let entering!: Promise<void>;
+    act(() => {
+      entering = hook.result.current.enterRepo({ name: "other", path: "/other", currentBranch: "main" });
+    });
+    expect(hook.result.current.graph.commits).toHaveLength(0);
+    expect(hook.result.current.graphLoaded).toBe(false);
+    expect(hook.result.current.branches).toEqual([]);
+    expect(hook.result.current.statusFiles).toEqual([]);
+    expect(hook.result.current.gitIdentity).toBeNull();
+    release();
+    await act(() => entering);
+    expect(hook.result.current.graphLoaded).toBe(true);
+    expect(hook.result.current.graph.commits).toHaveLength(2);
+  });
+
+  it("leaving lets the previous history go", async () => {
+    const { hook } = await entered();
+    act(() => hook.result.current.leaveRepo());
+    expect(hook.result.current.graph.commits).toHaveLength(0);
+  });
 });

@@ -22,6 +22,9 @@ export function useRepository(events: RepositoryEvents) {
   const [branches, setBranches] = useState<BranchInfo[]>([]);
   const [stashes, setStashes] = useState<StashInfo[]>([]);
   const [gitIdentity, setGitIdentity] = useState<GitIdentity | null>(null);
+  // False from entering a repository until its first history answer, so an
+  // empty graph is told apart from one still loading.
+  const [graphLoaded, setGraphLoaded] = useState(false);
 
   // Which repository answers belong to. Bumped whenever the current
   // repository changes, so an answer for one that was left (or left and
@@ -34,6 +37,19 @@ export function useRepository(events: RepositoryEvents) {
     repoEpoch.current += 1;
     repoPathRef.current = info?.path ?? null;
     setRepo(info);
+    forgetLists();
+  }
+
+  // Nothing of the previous repository may show in the next one, not even
+  // for the moment before the new lists arrive; leaving also lets a long
+  // history go.
+  function forgetLists() {
+    setGraph(emptyGraph);
+    setGraphLoaded(false);
+    setStatusFiles([]);
+    setBranches([]);
+    setStashes([]);
+    setGitIdentity(null);
   }
   const stillCurrent = (epoch: number, path: string) => repoEpoch.current === epoch && repoPathRef.current === path;
 
@@ -47,6 +63,7 @@ export function useRepository(events: RepositoryEvents) {
     ]);
     if (!stillCurrent(epoch, path)) return loadedGraph;
     setGraph(loadedGraph);
+    setGraphLoaded(true);
     setStatusFiles(files);
     setBranches(branchList);
     setStashes(stashList);
@@ -119,8 +136,7 @@ export function useRepository(events: RepositoryEvents) {
     if (repo) loadIdentity(repo.path);
   }
 
-  // "switch repo": the lists stay in memory until the next repository
-  // replaces them.
+  // "switch repo"
   function leaveRepo() {
     makeCurrent(null);
   }
@@ -128,6 +144,7 @@ export function useRepository(events: RepositoryEvents) {
   return {
     repo,
     graph,
+    graphLoaded,
     graphLimit,
     loadingMore,
     statusFiles,

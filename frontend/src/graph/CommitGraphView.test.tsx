@@ -37,6 +37,13 @@ afterEach(() => vi.unstubAllGlobals());
 const row = (hash: string) => document.querySelector(`[data-hash="${hash}"]`) as HTMLElement;
 
 describe("CommitGraphView", () => {
+  it("says nothing of an empty history while the first answer is still loading", () => {
+    const { container } = render(
+      <CommitGraphView graph={{ commits: [], edges: [], laneCount: 0, hasMore: false }} loading />,
+    );
+    expect(container.textContent).toBe("loading history…");
+  });
+
   it("shows only a note for an empty graph", () => {
     const { container } = render(<CommitGraphView graph={{ commits: [], edges: [], laneCount: 0, hasMore: false }} />);
     expect(container.textContent).toBe("no commits yet.");

@@ -19,6 +19,8 @@ export interface CommitGraphViewProps {
   pulseHash?: string | null;
   hasMore?: boolean;
   loadingMore?: boolean;
+  // The first answer has not come yet: an empty graph is not yet known empty.
+  loading?: boolean;
   onLoadMore?: () => void;
   onCommitAction?: (kind: CommitActionKind, context: CommitActionContext) => void;
 }
@@ -36,6 +38,7 @@ export function CommitGraphView({
   pulseHash = null,
   hasMore = false,
   loadingMore = false,
+  loading = false,
   onLoadMore,
   onCommitAction,
 }: CommitGraphViewProps) {
@@ -86,7 +89,9 @@ export function CommitGraphView({
   };
 
   if (graph.commits.length === 0) {
-    return <div style={{ ...mutedCentred, padding: "40px 0" }}>no commits yet.</div>;
+    return (
+      <div style={{ ...mutedCentred, padding: "40px 0" }}>{loading ? "loading history…" : "no commits yet."}</div>
+    );
   }
 
   const width = canvasWidth(graph.laneCount);

@@ -33,6 +33,17 @@ function renderScreen(overrides: Partial<OpenRepoScreenProps> = {}) {
 const button = (name: string) => screen.getByRole("button", { name });
 
 describe("OpenRepoScreen", () => {
+  it("the path field takes focus when shown, and open cannot act on an empty field", async () => {
+    const onManualOpen = vi.fn();
+    renderScreen({ showManualInput: true, pathInput: "", onManualOpen });
+    const field = screen.getByRole("textbox", { name: "repository path" });
+    expect(field).toHaveFocus();
+    expect(button("open")).toBeDisabled();
+    expect(button("open").style.cursor).toBe("not-allowed");
+    await userEvent.click(button("open"));
+    expect(onManualOpen).not.toHaveBeenCalled();
+  });
+
   it("offers the three ways in and hands each to its action", async () => {
     const props = renderScreen();
     await userEvent.click(button("choose a folder"));

@@ -225,6 +225,8 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
                   <div style={{ display: "flex", gap: 8, paddingTop: 10 }}>
                     <input
                       aria-label="repository path"
+                      // Asking for the field means wanting to type in it.
+                      autoFocus
                       value={p.pathInput}
                       placeholder="/path/to/repo"
                       onChange={(e) => p.onPathInputChange(e.target.value)}
@@ -235,7 +237,7 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
                       type="button"
                       disabled={openDisabled}
                       onClick={manualOpen}
-                      style={{ ...outlinedButton("var(--border)"), padding: "8px 14px", fontSize: 13, ...whenDisabled(openDisabled, 0.6) }}
+                      style={{ ...outlinedButton("var(--border)"), padding: "8px 14px", fontSize: 13, ...whenDisabled(openDisabled, 0.45) }}
                     >
                       open
                     </button>

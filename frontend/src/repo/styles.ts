@@ -20,7 +20,7 @@ export const outlinedButton = (border: string): CSSProperties => ({
 
 // Disabled buttons keep their look, faded, with the ordinary pointer.
 export function whenDisabled(disabled: boolean, opacity: number): CSSProperties {
-  return disabled ? { opacity, cursor: "default" } : {};
+  return disabled ? { opacity, cursor: "not-allowed" } : {};
 }
 
 export const textField: CSSProperties = {
