@@ -71,7 +71,7 @@ export default function App() {
     commitMessage: ops.commitMessage,
     setCommitMessage: ops.setCommitMessage,
     setActiveTab,
-    setStatusFiles: repository.setStatusFiles,
+    reloadStatus: repository.reloadStatus,
   });
   const notice = useOperationNotice(ops.lastAction, ops.busy);
 
