@@ -6,6 +6,12 @@
 #include "git/clone.h"
 #include "git/commands/branches.h"
 #include "git/commands/commit.h"
+#include "git/commands/conflicts.h"
+#include "git/commands/continuations.h"
+#include "git/commands/previews.h"
+#include "git/commands/pull.h"
+#include "git/commands/push.h"
+#include "git/commands/revert.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
@@ -35,6 +41,19 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"commit", [](const Args& a) { return ipc::call(git::commands::commit_sync, a, ipc::String{"repoPath"}, ipc::String{"message"}); }},
     {"repo_fingerprint", [](const Args& a) { return ipc::call(git::commands::repo_fingerprint_sync, a, ipc::String{"repoPath"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
+    {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
+    {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
+    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"revert_to_commit", [](const Args& a) { return ipc::call(git::commands::revert_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"continue_revert", [](const Args& a) { return ipc::call(git::commands::continue_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_revert", [](const Args& a) { return ipc::call(git::commands::abort_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_merge", [](const Args& a) { return ipc::call(git::commands::continue_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_merge", [](const Args& a) { return ipc::call(git::commands::abort_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_rebase", [](const Args& a) { return ipc::call(git::commands::continue_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_rebase", [](const Args& a) { return ipc::call(git::commands::abort_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"conflicted_files", [](const Args& a) { return ipc::call(git::commands::conflicted_files_sync, a, ipc::String{"repoPath"}); }},
+    {"has_conflict_markers", [](const Args& a) { return ipc::call(git::commands::has_conflict_markers_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"diff_name_status", [](const Args& a) { return ipc::call(git::commands::diff_name_status_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
     {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},

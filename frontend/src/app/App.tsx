@@ -6,11 +6,20 @@ import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { CommitGraphView } from "../graph";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
@@ -21,6 +30,7 @@ import type { OperationHookContext } from "./operations";
 import { useChangePolling } from "./useChangePolling";
 import { useOperationNotice } from "./useOperationNotice";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStagingActions } from "./useStagingActions";
 import { useStartup } from "./useStartup";
@@ -38,12 +48,15 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // merge confirmation, rebase flow and progress and the reset flow are
+      // cleared here as their hooks land
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -53,7 +66,9 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -61,11 +76,17 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
-  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
   const staging = useStagingActions({
     ctx: opContext,
     commitMessage: ops.commitMessage,
@@ -74,6 +95,7 @@ export default function App() {
     reloadStatus: repository.reloadStatus,
   });
   const notice = useOperationNotice(ops.lastAction, ops.busy);
+  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -148,7 +170,15 @@ export default function App() {
             // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -159,14 +189,22 @@ export default function App() {
             staging={
               <StagingPanel
                 files={statusFiles}
-                // A rejected command shows nothing; the views keep what they had.
-                onToggle={(file) => void staging.toggleStaged(file).catch(() => undefined)}
+                onToggle={(file) => quietly(staging.toggleStaged(file))}
                 onOpenFile={(file) => setOpenFilePath(file.path)}
                 message={ops.commitMessage}
                 onMessageChange={ops.setCommitMessage}
-                onCommit={() => void staging.commitStaged().catch(() => undefined)}
+                onCommit={() => quietly(staging.commitStaged())}
                 busy={ops.busy === "commit"}
                 onDiscard={staging.discardFile}
+              />
+            }
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
               />
             }
             graph={
@@ -200,6 +238,48 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer (tourOfferOpen) */}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
+          />
+        )}
       </AnimatePresence>
       {/* tour overlay while touring, then the update dialog */}
       {updateDialog}
@@ -207,17 +287,24 @@ export default function App() {
   );
 }
 
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
+}
+
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
   staging: ReactNode;
+  stash: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, staging, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, staging, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -235,7 +322,7 @@ function TabContent({ activeTab, graph, staging, repoPath, gitIdentity, onIdenti
     case "branches":
       return null; // BranchesPanel
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.
