@@ -62,7 +62,9 @@ async function openCommitTab() {
   await screen.findByText("staging area");
 }
 
-const commitButton = () => screen.getByRole("button", { name: /^commit/ });
+// The staging panel's button, not the sidebar's commit entry.
+const commitButton = () =>
+  within(document.querySelector<HTMLElement>('[data-tour="staging"]')!).getByRole("button", { name: /^commit/ });
 const messageBox = () => screen.getByPlaceholderText("commit message");
 const selectedTab = () => screen.getAllByRole("tab").find((t) => t.getAttribute("aria-selected") === "true")?.textContent;
 
