@@ -4,8 +4,11 @@
 
 #include "git/availability.h"
 #include "git/clone.h"
+#include "git/commands/branch_ops.h"
 #include "git/commands/branches.h"
 #include "git/commands/commit.h"
+#include "git/commands/merge.h"
+#include "git/commands/rebase.h"
 #include "git/commands/conflicts.h"
 #include "git/commands/continuations.h"
 #include "git/commands/previews.h"
@@ -45,6 +48,14 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
     {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
     {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"create_branch", [](const Args& a) { return ipc::call(git::commands::create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
+    {"switch_branch", [](const Args& a) { return ipc::call(git::commands::switch_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"branch"}); }},
+    {"undo_create_branch", [](const Args& a) { return ipc::call(git::commands::undo_create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
+    {"merge_preview", [](const Args& a) { return ipc::call(git::commands::merge_preview_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"merge_branch", [](const Args& a) { return ipc::call(git::commands::merge_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_preflight", [](const Args& a) { return ipc::call(git::commands::rebase_preflight_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_branch", [](const Args& a) { return ipc::call(git::commands::rebase_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_status", [](const Args& a) { return ipc::call(git::commands::rebase_status_sync, a, ipc::String{"repoPath"}); }},
     {"revert_to_commit", [](const Args& a) { return ipc::call(git::commands::revert_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
     {"continue_revert", [](const Args& a) { return ipc::call(git::commands::continue_revert_sync, a, ipc::String{"repoPath"}); }},
     {"abort_revert", [](const Args& a) { return ipc::call(git::commands::abort_revert_sync, a, ipc::String{"repoPath"}); }},

@@ -155,7 +155,7 @@ TEST_F(Revert, AFailedBackOutIsSaidSo) {
   EXPECT_TRUE(reverting(repo));
 }
 
-TEST_F(Revert, AnotherOperationAlreadyPausedIsLeftAlone) {
+TEST_F(Revert, AnOperationAlreadyPausedIsLeftAsItWas) {
   auto repo = make_repo();
   std::string base = commit_file(repo, "a.txt", "one\n", "base");
   std::string first = commit_file(repo, "a.txt", "two\n", "c1");
@@ -164,24 +164,39 @@ TEST_F(Revert, AnotherOperationAlreadyPausedIsLeftAlone) {
   EXPECT_NE(try_git(repo, {"revert", "--no-edit", first}).status, 0);
   std::string paused = head(repo);
 
+  // The paused revert's conflict, for the conflict panel; git's own todo list
+  // would have taken the paused revert over.
   CommandResult result = revert(repo, base);
   EXPECT_TRUE(result.conflict);
   EXPECT_FALSE(result.success);
   EXPECT_EQ(result.data, (nlohmann::json{{"branch", "main"}, {"files", {"a.txt"}}, {"target", base}}));
   EXPECT_EQ(head(repo), paused);
-  EXPECT_TRUE(reverting(repo));  // still the user's paused revert, for the conflict panel
+  EXPECT_FALSE(fs::exists(repo / ".git/sequencer"));
+  EXPECT_TRUE(fs::exists(repo / ".git/REVERT_HEAD"));
 
-  // Resolved and staged but not yet continued: git refuses and nothing is backed out.
+  // Resolved and staged but not continued: refused, the resolution kept.
   write_file(repo / "a.txt", "resolved\n");
   git(repo, {"add", "a.txt"});
   result = revert(repo, base);
   EXPECT_FALSE(result.success);
-  ASSERT_TRUE(result.raw_stderr);
-  EXPECT_TRUE(result.raw_stderr->ends_with(
-      "\n\nvostrel left it as it was: a revert or cherry-pick was already under way before this one started."))
-      << *result.raw_stderr;
-  EXPECT_TRUE(reverting(repo));
+  EXPECT_FALSE(result.conflict);
+  EXPECT_EQ(result.raw_stderr,
+            "a revert or cherry-pick is already under way in this repository. continue or abort it first, then revert.");
+  EXPECT_TRUE(fs::exists(repo / ".git/REVERT_HEAD"));
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), "M  a.txt");
+  git(repo, {"revert", "--abort"});
+
+  // A merge stopped on a conflict is no revert: refused, nothing run.
+  git(repo, {"checkout", "-q", "-b", "side", base});
+  commit_file(repo, "a.txt", "side\n", "side");
+  git(repo, {"checkout", "-q", "main"});
+  EXPECT_NE(try_git(repo, {"merge", "side"}).status, 0);
+  result = revert(repo, base);
+  EXPECT_FALSE(result.conflict);
+  EXPECT_EQ(result.raw_stderr,
+            "this repository still has unresolved conflicts from another operation. finish or abort that first, then revert.");
+  EXPECT_TRUE(fs::exists(repo / ".git/MERGE_HEAD"));
+  EXPECT_FALSE(fs::exists(repo / ".git/sequencer"));
 }
 
 TEST_F(Revert, CountsARange) {

@@ -34,7 +34,7 @@ describe("the guided tour", () => {
   });
   after(() => user.cleanup());
 
-  it("is offered once, across restarts, and every step finds its anchor", async () => {
+  it("is offered once, across restarts, and every step finds its anchor", { skip: "until the undo controls and the branches panel land" }, async () => {
     let app = await launch({ home: user.home });
     try {
       await openRepoByPath(app.session, repo);

@@ -1,6 +1,12 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
-import { ActionDetailsPanel } from "../explain";
+import { BranchesPanel } from "../branches/BranchesPanel";
+import { MergeConfirmDialog, RebasePlanDialog, RebaseWarningDialog, type PreviewFrame } from "../branches/MergeRebaseDialogs";
+import { FileChangesPreview } from "../branches/FileChangesPreview";
+import { PreviewTabs } from "../branches/PreviewTabs";
+import { useBranchActions } from "../branches/useBranchActions";
+import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
+import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
@@ -56,10 +62,12 @@ export default function App() {
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
+      flow.setMergeConfirm(null);
+      flow.setRebaseFlow(null);
+      flow.setRebaseProgress(null);
       paused.setPausedOp(null);
       preview.setPreviewFiles(null);
-      // merge confirmation, rebase flow and progress and the reset flow are
-      // cleared here as their hooks land
+      // the reset flow is cleared here as its hook lands
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -87,6 +95,18 @@ export default function App() {
     loadPreviewFiles: preview.loadPreviewFiles,
     setPreviewFiles: preview.setPreviewFiles,
   };
+  const branchActions = useBranchActions(opContext);
+  const flow = useMergeRebaseFlow(opContext);
+  // The file preview beside a dialog's commits text.
+  const previewFrame: PreviewFrame = (commits) => (
+    <PreviewTabs
+      commitsContent={commits}
+      filesContent={
+        <FileChangesPreview files={preview.previewFiles ?? []} loading={preview.previewFilesLoading} />
+      }
+      filesCount={preview.previewFiles?.length ?? 0}
+    />
+  );
 
   const stashActions = useStashActions(opContext);
   const remoteOps = useRemoteOperations(opContext, ops);
@@ -214,6 +234,19 @@ export default function App() {
                 onRequestDrop={stashActions.setDropStashTarget}
               />
             }
+            branchesPanel={
+              <BranchesPanel
+                branches={branches}
+                onSwitch={(name) => quietly(branchActions.handleSwitchBranch(name))}
+                onCreate={(name, start) => quietly(branchActions.handleCreateBranch(name, start))}
+                busy={ops.busy !== null}
+                mergeBusy={ops.busy !== null}
+                rebaseBusy={ops.busy !== null}
+                onPickMergeTarget={(target) => quietly(flow.handlePickMergeTarget(target))}
+                onPickRebaseTarget={(target) => quietly(flow.handlePickRebaseTarget(target))}
+                touring={touring}
+              />
+            }
             graph={
               <CommitGraphView
                 graph={showsSample ? TourSampleGraph : repository.graph}
@@ -229,9 +262,15 @@ export default function App() {
         }
         explanationPanel={
           startup.learningMode ? (
-            // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
-            // once the merge and rebase flow lands
-            <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
+            <ActionDetailsPanel
+              details={ops.lastAction}
+              running={ops.busy}
+              runningLabel={
+                ops.busy === "rebase" && flow.rebaseProgress
+                  ? rebaseProgressText(flow.rebaseProgress.current, flow.rebaseProgress.total)
+                  : null
+              }
+            />
           ) : undefined
         }
         console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
@@ -245,6 +284,43 @@ export default function App() {
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer */}
+        {flow.mergeConfirm && (
+          <MergeConfirmDialog
+            key="merge"
+            confirm={flow.mergeConfirm}
+            busy={ops.busy === "merge"}
+            preview={previewFrame}
+            onConfirm={() => quietly(flow.confirmMerge())}
+            onCancel={() => {
+              flow.setMergeConfirm(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "warning" && (
+          <RebaseWarningDialog
+            key="rebase-warning"
+            flow={flow.rebaseFlow}
+            onConfirm={flow.confirmRebaseWarning}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "plan" && (
+          <RebasePlanDialog
+            key="rebase-plan"
+            flow={flow.rebaseFlow}
+            busy={ops.busy === "rebase"}
+            preview={previewFrame}
+            onConfirm={() => quietly(flow.confirmRebasePlan())}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
         {ops.stashDialogOpen && (
           <StashDialog
             key="stash"
@@ -324,12 +400,13 @@ interface TabContentProps {
   graph: ReactNode;
   staging: ReactNode;
   stash: ReactNode;
+  branchesPanel: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, staging, stash, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({ activeTab, graph, staging, stash, branchesPanel, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
   switch (activeTab) {
     case "commit":
       // the hunk editor while a file is open; otherwise the identity form
@@ -345,7 +422,7 @@ function TabContent({ activeTab, graph, staging, stash, repoPath, gitIdentity, o
         </div>
       );
     case "branches":
-      return null; // BranchesPanel
+      return branchesPanel;
     case "stash":
       return stash;
     default:

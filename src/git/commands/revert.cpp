@@ -13,8 +13,10 @@ namespace git::commands {
 
 namespace {
 
-constexpr const char* kLeftAloneText =
-    "vostrel left it as it was: a revert or cherry-pick was already under way before this one started.";
+constexpr const char* kUnresolvedText =
+    "this repository still has unresolved conflicts from another operation. finish or abort that first, then revert.";
+constexpr const char* kUnderWayText =
+    "a revert or cherry-pick is already under way in this repository. continue or abort it first, then revert.";
 
 std::uint32_t count_or_zero(const std::string& output) {
   std::string digits = text::trim(output);
@@ -37,20 +39,30 @@ std::string back_out_sentence(const std::string& repo_path, bool index_was_clean
          "\nyour repo may still be in the middle of the revert.";
 }
 
-// Whether git already has a revert or cherry-pick under way, whose state a
-// back-out of this run would throw away.
-std::expected<bool, std::string> pick_under_way(const std::string& repo_path) {
-  auto paths = run_git_local(repo_path, {"rev-parse", "--git-path", "sequencer", "--git-path", "REVERT_HEAD",
-                                         "--git-path", "CHERRY_PICK_HEAD"});
+struct PickState {
+  bool revert_head = false;  // a single revert stopped
+  bool any = false;          // a revert or cherry-pick of any kind under way
+};
+
+// What git already has under way. A revert run on top of it would fail, but
+// not before writing its own todo list over the paused one, and the back-out
+// of that run would throw the paused work away; so nothing is run then.
+std::expected<PickState, std::string> pick_state(const std::string& repo_path) {
+  auto paths = run_git_local(repo_path, {"rev-parse", "--git-path", "REVERT_HEAD", "--git-path", "CHERRY_PICK_HEAD",
+                                         "--git-path", "sequencer"});
   if (!paths) return std::unexpected(std::move(paths.error()));
-  if (!paths->success) return false;
-  for (const std::string& line : text::lines(paths->stdout_text)) {
-    if (line.empty()) continue;
-    std::filesystem::path path(line);
+  PickState state;
+  if (!paths->success) return state;
+  std::vector<std::string> lines = text::lines(paths->stdout_text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::filesystem::path path(lines[i]);
+    if (lines[i].empty()) continue;
     std::error_code ec;
-    if (std::filesystem::exists(path.is_absolute() ? path : std::filesystem::path(repo_path) / path, ec)) return true;
+    if (!std::filesystem::exists(path.is_absolute() ? path : std::filesystem::path(repo_path) / path, ec)) continue;
+    state.any = true;
+    if (i == 0) state.revert_head = true;
   }
-  return false;
+  return state;
 }
 
 }  // namespace
@@ -81,12 +93,22 @@ std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo
   std::uint32_t commits = count_or_zero(counted->stdout_text);
   if (commits == 0) return failure(std::move(shown), kAlreadyCurrentText);
 
+  auto unresolved = conflicted_files_sync(repo_path);
+  if (!unresolved) return std::unexpected(std::move(unresolved.error()));
+  auto state = pick_state(repo_path);
+  if (!state) return std::unexpected(std::move(state.error()));
+  if (!unresolved->empty()) {
+    // A revert already stopped on these files: the conflict panel takes it from here.
+    if (state->revert_head)
+      return conflict_with_target(std::move(shown), std::move(branch_name), std::move(target), std::move(*unresolved));
+    return failure(std::move(shown), kUnresolvedText);
+  }
+  if (state->any) return failure(std::move(shown), kUnderWayText);
+
   auto before = run_git_local(repo_path, {"rev-parse", "HEAD"});
   if (!before) return std::unexpected(std::move(before.error()));
   auto staged = run_git_local(repo_path, {"diff", "--cached", "--quiet"});
   if (!staged) return std::unexpected(std::move(staged.error()));
-  auto under_way = pick_under_way(repo_path);
-  if (!under_way) return std::unexpected(std::move(under_way.error()));
 
   auto reverted = run_git_local(repo_path, {"-c", "core.editor=true", "revert", "--no-edit", range});
   if (!reverted) return std::unexpected(std::move(reverted.error()));
@@ -103,8 +125,8 @@ std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo
   if (!files) return std::unexpected(std::move(files.error()));
   if (!files->empty())
     return conflict_with_target(std::move(shown), std::move(branch_name), std::move(target), std::move(*files));
-  std::string sentence = *under_way ? kLeftAloneText : back_out_sentence(repo_path, staged->success);
-  return failure(std::move(shown), text::trim(reverted->stderr_text) + "\n\n" + sentence);
+  return failure(std::move(shown),
+                 text::trim(reverted->stderr_text) + "\n\n" + back_out_sentence(repo_path, staged->success));
 }
 
 }  // namespace git::commands
