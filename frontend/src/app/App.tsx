@@ -19,7 +19,6 @@ import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
-import { ipcApi } from "../bridge/ipcApi";
 import { HunkLineEditor } from "../staging/HunkLineEditor";
 import { CommitGraphView } from "../graph";
 import { RevertConfirmDialog, UndoConfirmDialog } from "../reset/CommitActionDialogs";
@@ -27,7 +26,6 @@ import { ResetDialog } from "../reset/ResetDialog";
 import { UndoControls } from "../reset/UndoControls";
 import { useCommitActions } from "../reset/useCommitActions";
 import { useUndoHistory } from "../reset/useUndoHistory";
-import { StagingPanel } from "../staging/StagingPanel";
 import { GitConsole } from "../tour/GitConsole";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
@@ -35,6 +33,7 @@ import { StashDialog } from "../remote/StashDialog";
 import { StashPanel } from "../remote/StashPanel";
 import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
 import { useStashActions } from "../remote/useStashActions";
+import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { OperationNotice } from "./OperationNotice";
@@ -123,18 +122,18 @@ export default function App() {
       filesCount={preview.previewFiles?.length ?? 0}
     />
   );
-  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
   const staging = useStagingActions({
     ctx: opContext,
     commitMessage: ops.commitMessage,
     setCommitMessage: ops.setCommitMessage,
     setActiveTab,
-    setStatusFiles: repository.setStatusFiles,
+    reloadStatus: repository.reloadStatus,
   });
   const notice = useOperationNotice(ops.lastAction, ops.busy);
-
-  const stashActions = useStashActions(opContext);
-  const remoteOps = useRemoteOperations(opContext, ops);
+  useChangePolling({ repo: repository.repo, busyRef: ops.busyRef, refreshRef: repository.refreshRef });
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
@@ -250,19 +249,18 @@ export default function App() {
                   filePath={openFilePath}
                   reloadKey={statusFiles}
                   onBack={() => setOpenFilePath(null)}
-                  onChanged={() => void ipcApi.status(repo.path).then(repository.setStatusFiles, () => {})}
+                  onChanged={() => void repository.reloadStatus(repo.path).catch(() => {})}
                 />
               )
             }
             staging={
               <StagingPanel
                 files={statusFiles}
-                // A rejected command shows nothing; the views keep what they had.
-                onToggle={(file) => void staging.toggleStaged(file).catch(() => undefined)}
+                onToggle={(file) => quietly(staging.toggleStaged(file))}
                 onOpenFile={(file) => setOpenFilePath(file.path)}
                 message={ops.commitMessage}
                 onMessageChange={ops.setCommitMessage}
-                onCommit={() => void staging.commitStaged().catch(() => undefined)}
+                onCommit={() => quietly(staging.commitStaged())}
                 busy={ops.busy === "commit"}
                 onDiscard={staging.discardFile}
               />

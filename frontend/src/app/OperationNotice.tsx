@@ -13,13 +13,14 @@ export function OperationNotice({ details, onDismiss }: OperationNoticeProps) {
     <motion.div
       role="alert"
       aria-label="operation failed"
-      initial={{ opacity: 0, y: 8 }}
+      initial={{ opacity: 0, y: -8 }}
       animate={{ opacity: 1, y: 0 }}
-      exit={{ opacity: 0, y: 8 }}
+      exit={{ opacity: 0, y: -8 }}
       style={{
         position: "fixed",
+        // Under the header's right end, clear of the console along the bottom.
         right: 20,
-        bottom: 20,
+        top: 64,
         zIndex: 40,
         maxWidth: 380,
         display: "flex",

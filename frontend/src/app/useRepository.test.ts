@@ -150,6 +150,31 @@ describe("useRepository", () => {
     expect(hook.result.current.graph.commits).toHaveLength(2);
   });
 
+  it("reads the file list alone again, and drops it once the repository was left", async () => {
+    const { hook, calls } = await entered();
+    const file = { path: "a.txt", staged: true, status_label: "staged" };
+    setInvokeForTests(async (cmd, args = {}) => {
+      calls.push([cmd, args]);
+      return [file];
+    });
+    await act(() => hook.result.current.reloadStatus("/r"));
+    expect(hook.result.current.statusFiles).toEqual([{ path: "a.txt", staged: true, statusLabel: "staged" }]);
+    expect(calls.slice(-1)).toEqual([["status", { repoPath: "/r" }]]);
+
+    let answer!: (files: unknown) => void;
+    setInvokeForTests(() => new Promise((r) => (answer = r)));
+    let pending!: Promise<void>;
+    act(() => {
+      pending = hook.result.current.reloadStatus("/r");
+    });
+    act(() => hook.result.current.leaveRepo());
+    await act(async () => {
+      answer([file, { ...file, path: "b.txt" }]);
+      await pending;
+    });
+    expect(hook.result.current.statusFiles).toEqual([]);
+  });
+
   it("leaving lets the previous history go", async () => {
     const { hook } = await entered();
     act(() => hook.result.current.leaveRepo());

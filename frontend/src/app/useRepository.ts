@@ -73,6 +73,14 @@ export function useRepository(events: RepositoryEvents) {
     }
     return loadedGraph;
   }
+  // Reads the file list alone again (after staging or discarding a file); an
+  // answer for a repository that is no longer current is dropped.
+  async function reloadStatus(path: string): Promise<void> {
+    const epoch = repoEpoch.current;
+    const files = await ipcApi.status(path);
+    if (stillCurrent(epoch, path)) setStatusFiles(files);
+  }
+
   // The latest refreshRepo, for code armed in an earlier render (the change
   // polling), so it reloads with the current page size.
   const refreshRef = useRef(refreshRepo);
@@ -154,6 +162,7 @@ export function useRepository(events: RepositoryEvents) {
     gitIdentity,
     refreshRepo,
     refreshRef,
+    reloadStatus,
     loadMoreCommits,
     enterRepo,
     reloadIdentity,

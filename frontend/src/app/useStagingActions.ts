@@ -8,11 +8,12 @@ export interface StagingActionsInput {
   commitMessage: string;
   setCommitMessage: (message: string) => void;
   setActiveTab: (tab: MainTabKey) => void;
-  setStatusFiles: (files: FileStatus[]) => void;
+  // Reads the file list of a path again, for the repository still current.
+  reloadStatus: (path: string) => Promise<void>;
 }
 
 // App's commit and the staging panel's whole-file actions.
-export function useStagingActions({ ctx, commitMessage, setCommitMessage, setActiveTab, setStatusFiles }: StagingActionsInput) {
+export function useStagingActions({ ctx, commitMessage, setCommitMessage, setActiveTab, reloadStatus }: StagingActionsInput) {
   // The message goes to git exactly as typed; a failed commit keeps it and the tab.
   function commitStaged() {
     const message = commitMessage;
@@ -33,7 +34,7 @@ export function useStagingActions({ ctx, commitMessage, setCommitMessage, setAct
     if (!repo) return;
     if (file.staged) await ipcApi.unstageFile(repo.path, file.path);
     else await ipcApi.stageFile(repo.path, file.path);
-    setStatusFiles(await ipcApi.status(repo.path));
+    await reloadStatus(repo.path);
   }
 
   // Confirmed by the panel; a rejection reaches the panel, which shows it.
@@ -41,7 +42,7 @@ export function useStagingActions({ ctx, commitMessage, setCommitMessage, setAct
     const repo = ctx.repo;
     if (!repo) return;
     await ipcApi.discardFile(repo.path, file.path);
-    setStatusFiles(await ipcApi.status(repo.path));
+    await reloadStatus(repo.path);
   }
 
   return { commitStaged, toggleStaged, discardFile };
