@@ -1,14 +1,31 @@
 #include "command_table.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "git/availability.h"
 #include "git/clone.h"
+#include "git/commands/branch_ops.h"
 #include "git/commands/branches.h"
+#include "git/commands/merge.h"
+#include "git/commands/rebase.h"
+#include "git/commands/conflicts.h"
+#include "git/commands/continuations.h"
+#include "git/commands/hunks.h"
+#include "git/commands/previews.h"
+#include "git/commands/pull.h"
+#include "git/commands/push.h"
+#include "git/commands/revert.h"
 #include "git/commands/stash.h"
 #include "git/commands/status.h"
 #include "git/identity.h"
 #include "git/log.h"
+#include "git/raw.h"
 #include "git/repo_access.h"
 #include "ipc/command.h"
 #include "settings.h"
@@ -17,6 +34,24 @@
 namespace {
 
 using ipc::Args;
+
+// The three line commands: the chosen lines as a set, then the shared applier
+// with the diff, direction and apply arguments of the command.
+template <bool Staged, bool Reverse>
+auto hunk_lines_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index,
+                                              std::vector<std::uint64_t> lines, std::optional<std::string> seen_hunk) {
+    std::set<std::uint64_t> selection(lines.begin(), lines.end());
+    return git::commands::apply_selected_hunk_lines(std::move(repo_path), std::move(path), hunk_index, selection,
+                                                    Reverse, apply_args, Staged, std::move(seen_hunk));
+  };
+}
+
+auto whole_hunk_applier(std::vector<std::string> apply_args) {
+  return [apply_args = std::move(apply_args)](std::string repo_path, std::string path, std::uint64_t hunk_index) {
+    return git::commands::apply_one_hunk(std::move(repo_path), std::move(path), hunk_index, apply_args);
+  };
+}
 
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
@@ -31,13 +66,42 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"stage_file", [](const Args& a) { return ipc::call(git::commands::stage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"unstage_file", [](const Args& a) { return ipc::call(git::commands::unstage_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"discard_file", [](const Args& a) { return ipc::call(git::commands::discard_file_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_hunks", [](const Args& a) { return ipc::call(git::commands::file_hunks_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"file_diff", [](const Args& a) { return ipc::call(git::commands::file_diff_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Bool{"staged"}); }},
+    {"stage_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--cached"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"discard_hunk", [](const Args& a) { return ipc::call(whole_hunk_applier({"apply", "--reverse"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}); }},
+    {"stage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, false>({"apply", "--cached", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"unstage_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<true, true>({"apply", "--cached", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
+    {"discard_hunk_lines", [](const Args& a) { return ipc::call(hunk_lines_applier<false, true>({"apply", "--reverse", "--recount"}), a, ipc::String{"repoPath"}, ipc::String{"path"}, ipc::Unsigned{"hunkIndex"}, ipc::UnsignedArray{"lines"}, ipc::OptionalString{"hunkText"}); }},
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
+    {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
+    {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
+    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"create_branch", [](const Args& a) { return ipc::call(git::commands::create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
+    {"switch_branch", [](const Args& a) { return ipc::call(git::commands::switch_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"branch"}); }},
+    {"undo_create_branch", [](const Args& a) { return ipc::call(git::commands::undo_create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},
+    {"merge_preview", [](const Args& a) { return ipc::call(git::commands::merge_preview_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"merge_branch", [](const Args& a) { return ipc::call(git::commands::merge_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_preflight", [](const Args& a) { return ipc::call(git::commands::rebase_preflight_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_branch", [](const Args& a) { return ipc::call(git::commands::rebase_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"rebase_status", [](const Args& a) { return ipc::call(git::commands::rebase_status_sync, a, ipc::String{"repoPath"}); }},
+    {"revert_to_commit", [](const Args& a) { return ipc::call(git::commands::revert_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"target"}); }},
+    {"continue_revert", [](const Args& a) { return ipc::call(git::commands::continue_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_revert", [](const Args& a) { return ipc::call(git::commands::abort_revert_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_merge", [](const Args& a) { return ipc::call(git::commands::continue_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_merge", [](const Args& a) { return ipc::call(git::commands::abort_merge_sync, a, ipc::String{"repoPath"}); }},
+    {"continue_rebase", [](const Args& a) { return ipc::call(git::commands::continue_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"abort_rebase", [](const Args& a) { return ipc::call(git::commands::abort_rebase_sync, a, ipc::String{"repoPath"}); }},
+    {"conflicted_files", [](const Args& a) { return ipc::call(git::commands::conflicted_files_sync, a, ipc::String{"repoPath"}); }},
+    {"has_conflict_markers", [](const Args& a) { return ipc::call(git::commands::has_conflict_markers_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
+    {"diff_name_status", [](const Args& a) { return ipc::call(git::commands::diff_name_status_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
     {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"pop_stash", [](const Args& a) { return ipc::call(git::commands::pop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}); }},
     {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}); }},
+    {"run_raw_command", [](const Args& a) { return ipc::call(git::raw::run_raw_command_sync, a, ipc::String{"repoPath"}, ipc::String{"input"}); }},
 });
 
 template <std::size_t N>

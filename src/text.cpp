@@ -5,7 +5,6 @@
 namespace text {
 namespace {
 
-// Length of the White_Space character starting at s[i], or 0.
 std::size_t white_space_at(std::string_view s, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
@@ -30,6 +29,10 @@ std::size_t white_space_before(std::string_view s, std::size_t end) {
 }
 
 }  // namespace
+
+std::size_t white_space_length(std::string_view s, std::size_t i) {
+  return i < s.size() ? white_space_at(s, i) : 0;
+}
 
 std::string trim(std::string_view s) {
   std::size_t begin = 0;

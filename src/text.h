@@ -7,8 +7,12 @@
 
 namespace text {
 
+
 // Removes characters with the Unicode White_Space property at both ends.
 std::string trim(std::string_view s);
+
+// The byte length of the White_Space character starting at s[i], or 0.
+std::size_t white_space_length(std::string_view s, std::size_t i);
 
 // Splits on line feeds, dropping one trailing carriage return from each line.
 // A final line feed does not make an empty last line.

@@ -78,22 +78,50 @@ TEST_F(Branches, UnbornHeadHasNoBranchesAndAPlainFolderIsRejected) {
   EXPECT_NE(outside.error().find("not a git repository"), std::string::npos) << outside.error();
 }
 
-TEST_F(Branches, LinesAreCutAtEveryBar) {
+TEST_F(Branches, LinesAreCutAtEveryNul) {
+  using namespace std::string_literals;
   fs::path repo = make_repo();
   commit_file(repo, "a.txt", "a\n");
   std::string path = repo.string();
   EXPECT_FALSE(git::commands::parse_branch_line("main", path));
-  auto current = git::commands::parse_branch_line("*|main", path);
+  auto current = git::commands::parse_branch_line("*\0main"s, path);
   ASSERT_TRUE(current);
   EXPECT_TRUE(current->is_current);
   EXPECT_EQ(current->upstream, std::nullopt);
-  auto blank_upstream = git::commands::parse_branch_line(" |main|  ", path);
+  auto blank_upstream = git::commands::parse_branch_line(" \0main\0  "s, path);
   ASSERT_TRUE(blank_upstream);
   EXPECT_EQ(blank_upstream->upstream, std::nullopt);
   // "ure" does not resolve, so the counts stay 0.
-  EXPECT_EQ(git::commands::parse_branch_line(" |feat|ure|more", path), (BranchInfo{"feat", false, "ure", 0, 0}));
+  EXPECT_EQ(git::commands::parse_branch_line(" \0feat\0ure\0more"s, path), (BranchInfo{"feat", false, "ure", 0, 0}));
+  // A bar is part of a name.
+  EXPECT_EQ(git::commands::parse_branch_line(" \0feature|main\0"s, path), (BranchInfo{"feature|main", false, {}, 0, 0}));
   auto spaced = git::commands::parse_branch_line("  ", path);
   EXPECT_FALSE(spaced);
+}
+
+// "|" is legal in a branch name; the list reads such a branch whole.
+TEST_F(Branches, ABarInABranchNameIsPartOfTheName) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "a\n");
+  git(repo, {"branch", "feature|main"});
+  EXPECT_EQ(list(repo), (std::vector<BranchInfo>{{"feature|main", false, {}, 0, 0}, {"main", true, {}, 0, 0}}));
+}
+
+// An upstream from configuration that looks like an option is never read as
+// one (here it would make rev-list write a file).
+TEST_F(Branches, AnUpstreamNamedLikeAnOptionIsNotAnOption) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "a\n");
+  fs::path written = root() / "written";
+  git(repo, {"update-ref", "refs/heads/--output=" + written.string(), "HEAD"});
+  git(repo, {"config", "branch.main.remote", "."});
+  git(repo, {"config", "branch.main.merge", "refs/heads/--output=" + written.string()});
+  std::vector<BranchInfo> branches = list(repo);
+  EXPECT_FALSE(fs::exists(written));
+  ASSERT_FALSE(branches.empty());
+  BranchInfo main = branches.back();
+  EXPECT_EQ(main.name, "main");
+  EXPECT_EQ(main.upstream, "--output=" + written.string());
 }
 
 TEST(BranchWire, KeysInDeclaredOrderWithNullUpstream) {

@@ -156,6 +156,14 @@ TEST_F(CloneRepo, RefusedConnectionReadsAsUnreachableAndLeavesNoFolder) {
   EXPECT_TRUE(dest_entries().empty());
 }
 
+TEST_F(CloneRepo, RefusedHttpConnectionReadsAsUnreachable) {
+  std::string url = "http://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/project.git";
+  auto info = git::clone_repo_sync(url, dest_.string());
+  ASSERT_FALSE(info);
+  EXPECT_EQ(info.error(), kUnreachable);
+  EXPECT_TRUE(dest_entries().empty());
+}
+
 TEST_F(CloneRepo, TimeOutReadsAsUnreachableAndLeavesNoFolder) {
   LocalServer silent;
   std::string url = "git://127.0.0.1:" + std::to_string(silent.port()) + "/project.git";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ipc/command.h"
 
 namespace {
@@ -122,6 +124,60 @@ TEST(CommandBody, AThrowingWorkerFailsOnlyItsOwnCall) {
   EXPECT_TRUE(failed.error().starts_with("internal error: ")) << failed.error();
   EXPECT_NE(failed.error().find("kaput"), std::string::npos);
   EXPECT_TRUE(ipc::run_command(kEcho, json::parse(R"({"first":"a","second":"b","third":"c"})")).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// U+0000 in any text argument is refused: the program hands texts to git and
+// to the system as C strings, where ".git\0" would pass as something other than
+// ".git" and then name ".git".
+struct NulCase {
+  const char* name;
+  std::function<void(const json&)> read;
+  json args;
+};
+
+void PrintTo(const NulCase& c, std::ostream* os) { *os << c.name; }
+
+class NulInText : public ::testing::TestWithParam<NulCase> {};
+
+TEST_P(NulInText, IsTheInvalidArgumentRejection) {
+  try {
+    GetParam().read(GetParam().args);
+    ADD_FAILURE() << "accepted";
+  } catch (const ipc::InvalidArgument& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("invalid args `path` for command `discard_file`: invalid value: "))
+        << e.what();
+  }
+}
+
+struct Named {
+  std::string name;
+};
+void from_json(const json& j, Named& n) { n.name = j.at("name").get<std::string>(); }
+
+const std::string kNul("\0", 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NulInText,
+    ::testing::Values(
+        NulCase{"string", [](const json& a) { ipc::String{"path"}.read(a, "discard_file"); },
+                json{{"path", ".git" + kNul}}},
+        NulCase{"string_only_nul", [](const json& a) { ipc::String{"path"}.read(a, "discard_file"); },
+                json{{"path", kNul}}},
+        NulCase{"optional_string", [](const json& a) { ipc::OptionalString{"path"}.read(a, "discard_file"); },
+                json{{"path", "a" + kNul + "b"}}},
+        NulCase{"string_array_element",
+                [](const json& a) { ipc::OptionalStringArray{"path"}.read(a, "discard_file"); },
+                json{{"path", {"fine.txt", ".git" + kNul}}}},
+        NulCase{"record_array_member", [](const json& a) { ipc::RecordArray<Named>{"path"}.read(a, "discard_file"); },
+                json{{"path", {{{"name", "x" + kNul}}}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NulInText, OtherControlCharactersStay) {
+  EXPECT_EQ(ipc::String{"path"}.read(json{{"path", "a\x01\x1f" "b"}}, "discard_file"), "a\x01\x1f" "b");
 }
 
 }  // namespace

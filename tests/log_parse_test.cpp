@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "git/log/parse.h"
 
@@ -12,29 +14,53 @@ namespace {
 using git::log::parse_log;
 using git::log::parse_log_line;
 
+// Test lines are written with '|' where git puts its NUL field separator.
+std::string fields(std::string text) {
+  std::replace(text.begin(), text.end(), '|', '\0');
+  return text;
+}
+
 TEST(LogArguments, AskForOneCommitMoreThanTheLimit) {
   EXPECT_EQ(git::log::log_arguments(30),
-            (std::vector<std::string>{"log", "--branches", "--tags", "--remotes", "--topo-order", "--date=relative",
-                                      "--max-count=31", "--pretty=format:%H%x1f%P%x1f%an%x1f%ad%x1f%s%x1f%D"}));
-  EXPECT_EQ(git::log::log_arguments(0)[6], "--max-count=1");
+            (std::vector<std::string>{"log", "--branches", "--tags", "--remotes", "--topo-order", "--max-count=31",
+                                      "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D"}));
+  EXPECT_EQ(git::log::log_arguments(0)[5], "--max-count=1");
 }
 
 // limit + 1 must not wrap to 0; git counts in a C int, so huge limits stop there.
 TEST(LogArguments, HugeLimitsAreClamped) {
-  EXPECT_EQ(git::log::log_arguments(std::numeric_limits<std::uint64_t>::max())[6], "--max-count=2147483647");
-  EXPECT_EQ(git::log::log_arguments(2147483646)[6], "--max-count=2147483647");
-  EXPECT_EQ(git::log::log_arguments(2147483647)[6], "--max-count=2147483647");
+  EXPECT_EQ(git::log::log_arguments(std::numeric_limits<std::uint64_t>::max())[5], "--max-count=2147483647");
+  EXPECT_EQ(git::log::log_arguments(2147483646)[5], "--max-count=2147483647");
+  EXPECT_EQ(git::log::log_arguments(2147483647)[5], "--max-count=2147483647");
 }
 
 TEST(ParseLogLine, ReadsEveryField) {
-  auto c = parse_log_line("h1\x1fp1 p2\x1f" "Ann Author\x1f" "2 days ago\x1f" "fix: a\tb\x1fHEAD -> main, origin/main, tag: v1");
+  auto c = parse_log_line(fields("h1|p1 p2|Ann Author|1700000000|fix: a\tb|HEAD -> main, origin/main, tag: v1"));
   ASSERT_TRUE(c);
   EXPECT_EQ(c->hash, "h1");
   EXPECT_EQ(c->parents, (std::vector<std::string>{"p1", "p2"}));
   EXPECT_EQ(c->author, "Ann Author");
-  EXPECT_EQ(c->date, "2 days ago");
+  EXPECT_EQ(c->author_time, 1700000000u);
   EXPECT_EQ(c->message, "fix: a\tb");
   EXPECT_EQ(c->refs, (std::vector<std::string>{"HEAD -> main", "origin/main", "tag: v1"}));
+}
+
+// The unit separator is an ordinary character of a subject now: it can
+// neither end the subject nor forge decorations.
+TEST(ParseLogLine, UnitSeparatorsInTheSubjectStayInTheSubject) {
+  auto c = parse_log_line(fields("h|p|Ann|5|fix\x1forigin/main\x1ftag: v9.9.9|HEAD -> main"));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->message, "fix\x1forigin/main\x1ftag: v9.9.9");
+  EXPECT_EQ(c->refs, std::vector<std::string>{"HEAD -> main"});
+  EXPECT_EQ(c->author_time, 5u);
+}
+
+TEST(ParseLogLine, AnUnreadableTimeCountsAsZeroAsInGit) {
+  for (const char* time : {"", "x", "12x", "-5"}) {
+    auto c = parse_log_line(fields(std::string("h|p|a|") + time + "|m|"));
+    ASSERT_TRUE(c) << time;
+    EXPECT_EQ(c->author_time, 0u) << time;
+  }
 }
 
 struct LineCase {
@@ -61,18 +87,18 @@ TEST_P(ParseLogLineCases, Fields) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLogLineCases,
     ::testing::Values(
-        LineCase{"root_without_refs", "h\x1f\x1f" "a\x1f" "d\x1fm\x1f", true, {}, {}, "m"},
-        LineCase{"five_pieces_skipped", "h\x1fp\x1f" "a\x1f" "d\x1fm", false, {}, {}, ""},
-        LineCase{"seventh_piece_ignored", "h\x1fp\x1f" "a\x1f" "d\x1fm\x1fmain\x1f" "extra\x1fmore", true, {"p"}, {"main"}, "m"},
-        LineCase{"empty_pieces_count", "\x1f\x1f\x1f\x1f\x1f", true, {}, {}, ""},
-        LineCase{"parents_at_runs_of_blanks", "h\x1f  p1   p2 \x1f" "a\x1f" "d\x1fm\x1f", true, {"p1", "p2"}, {}, "m"},
-        LineCase{"refs_trimmed_and_empties_dropped", "h\x1fp\x1f" "a\x1f" "d\x1f  m \x1f  main ,  , tag: v1 ", true,
-                 {"p"}, {"main", "tag: v1"}, "  m "},
-        LineCase{"blank_refs_give_none", "h\x1fp\x1f" "a\x1f" "d\x1fm\x1f   ", true, {"p"}, {}, "m"}),
+        LineCase{"root_without_refs", fields("h||a|1|m|"), true, {}, {}, "m"},
+        LineCase{"five_pieces_skipped", fields("h|p|a|1|m"), false, {}, {}, ""},
+        LineCase{"seventh_piece_ignored", fields("h|p|a|1|m|main|extra|more"), true, {"p"}, {"main"}, "m"},
+        LineCase{"empty_pieces_count", fields("|||||"), true, {}, {}, ""},
+        LineCase{"parents_at_runs_of_blanks", fields("h|  p1   p2 |a|1|m|"), true, {"p1", "p2"}, {}, "m"},
+        LineCase{"refs_trimmed_and_empties_dropped", fields("h|p|a|1|  m |  main ,  , tag: v1 "), true, {"p"},
+                 {"main", "tag: v1"}, "  m "},
+        LineCase{"blank_refs_give_none", fields("h|p|a|1|m|   "), true, {"p"}, {}, "m"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseLog, SkipsEmptyAndBrokenLinesAndAcceptsCrLf) {
-  const std::string lf = "a\x1f\x1fx\x1f" "d\x1fone\x1f\n\nbroken\nb\x1f" "a\x1fx\x1f" "d\x1ftwo\x1fmain";
+  const std::string lf = fields("a||x|1|one|\n\nbroken\nb|a|x|2|two|main");
   std::string crlf;
   for (char ch : lf) {
     if (ch == '\n') crlf += '\r';

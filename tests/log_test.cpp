@@ -26,6 +26,7 @@ class CommitGraph : public GitSandbox {
     unsetenv("GIT_AUTHOR_DATE");
     unsetenv("GIT_COMMITTER_DATE");
     unsetenv("GIT_TRACE");
+    unsetenv("GIT_TEST_DATE_NOW");
     GitSandbox::TearDown();
   }
 
@@ -137,8 +138,8 @@ TEST_F(CommitGraph, EmptyRepositoryAnswersTheEmptyGraph) {
   EXPECT_FALSE(g.has_more);
   EXPECT_EQ(ipc::to_wire(g), R"({"commits":[],"edges":[],"lane_count":0,"has_more":false})");
   const std::string traced = read_file(trace);
-  EXPECT_NE(traced.find("git log --branches --tags --remotes --topo-order --date=relative --max-count=31 "
-                        "'--pretty=format:%H%x1f%P%x1f%an%x1f%ad%x1f%s%x1f%D'"),
+  EXPECT_NE(traced.find("git log --branches --tags --remotes --topo-order --max-count=31 "
+                        "'--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D'"),
             std::string::npos)
       << traced;
 }
@@ -347,6 +348,40 @@ TEST_F(CommitGraph, ReachabilityWithinAWindowThatEndsAboveTheRemoteTip) {
   CommitGraphData g = graph(repo, 2);
   ASSERT_EQ(messages(g), (std::vector<std::string>{"three", "two"}));
   for (const auto& c : g.commits) EXPECT_FALSE(c.on_remote) << c.message;
+}
+
+// A subject may hold U+001F: it stays the subject, and the badges are the
+// real ones, not the names written after it.
+TEST_F(CommitGraph, UnitSeparatorsInASubjectForgeNoBadges) {
+  fs::path repo = make_repo();
+  commit(repo, "base", 1000);
+  const std::string forged = "fix\x1forigin/main\x1ftag: v9.9.9";
+  commit(repo, forged, 2000);
+  git(repo, {"tag", "v1"});
+  commit(repo, "top", 3000);
+  CommitGraphData g = graph(repo);
+  ASSERT_EQ(messages(g), (std::vector<std::string>{"top", forged, "base"}));
+  EXPECT_EQ(g.commits[1].refs, std::vector<std::string>{"tag: v1"});
+  EXPECT_EQ(g.commits[1].author, "Test User");
+  EXPECT_EQ(g.commits[0].refs, std::vector<std::string>{"HEAD -> main"});
+  EXPECT_TRUE(g.commits[2].refs.empty());
+  EXPECT_EQ(g.commits[1].parents, std::vector<std::string>{g.commits[2].hash});
+  expect_consistent(g);
+}
+
+// Each date is written when the answer is made, exactly as git writes it at
+// that moment.
+TEST_F(CommitGraph, DatesAreGitsOwnRelativeDatesAtTheTimeOfTheAnswer) {
+  fs::path repo = make_repo();
+  const int made[] = {1000, 500'000, 40'000'000, 90'000'000};
+  for (int when : made) commit(repo, "at " + std::to_string(when), when);
+  for (const char* now : {"100000000", "2000000000"}) {
+    setenv("GIT_TEST_DATE_NOW", now, 1);
+    const std::string expected = git(repo, {"log", "--date=relative", "--format=%ad"});
+    std::string got;
+    for (const auto& c : graph(repo).commits) got += (got.empty() ? "" : "\n") + c.date;
+    EXPECT_EQ(got, expected) << "now " << now;
+  }
 }
 
 TEST_F(CommitGraph, WireFormKeepsDeclaredKeyOrder) {

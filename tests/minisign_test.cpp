@@ -29,7 +29,8 @@ TEST_F(Minisign, AcceptsPrehashedAndLegacySignatures) {
   EXPECT_TRUE(verify_minisign(file, key.public_b64, prehashed).has_value());
   std::string legacy = sign_file(key, file, "timestamp:1 file:vostrel", true);
   auto verified = verify_minisign(file, key.public_b64, legacy);
-  EXPECT_TRUE(verified.has_value()) << verified.error();
+  ASSERT_TRUE(verified.has_value()) << verified.error();
+  EXPECT_EQ(*verified, "timestamp:1 file:vostrel");  // the verified trusted comment
 }
 
 TEST_F(Minisign, RejectsAChangedByte) {

@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                    Kind::kNetwork},
         StderrCase{"connection_refused", "ssh: connect to host 127.0.0.1 port 22: Connection refused\n",
                    Kind::kNetwork},
+        StderrCase{"http_connection_refused",
+                   "fatal: unable to access 'http://127.0.0.1:9/r.git/': Failed to connect to 127.0.0.1 port 9 "
+                   "after 0 ms: Couldn't connect to server\n",
+                   Kind::kNetwork},
+        StderrCase{"http_refused_older_curl",
+                   "fatal: unable to access 'https://example.com/r.git/': Failed to connect to example.com port 443\n",
+                   Kind::kNetwork},
         StderrCase{"network_unreachable", "connect: Network is unreachable\n", Kind::kNetwork},
         StderrCase{"fetch_first",
                    "To /srv/r.git\n ! [rejected]        main -> main (fetch first)\nerror: failed to push some refs\n",

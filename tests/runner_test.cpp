@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"hang_past_time_out",
                    "sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; echo working >&2; sleep 60",
                    std::nullopt, 1, "", git::kTimeoutText, false, RunnerCase::kGrandchildKilled},
+        // Asked to end first; what ignores that is killed after the grace.
+        RunnerCase{"ignores_terminate_past_time_out",
+                   "trap '' TERM; sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; sleep 60", std::nullopt, 1,
+                   "", git::kTimeoutText, false, RunnerCase::kGrandchildKilled},
         RunnerCase{"hook_job_holds_stderr_after_git_exits",
                    "sleep 60 >/dev/null & echo $! > \"$2/grandchild.pid\"; echo committed", std::nullopt, 20,
                    "committed\n", "", true, RunnerCase::kGrandchildLeftRunning}),
@@ -179,11 +183,42 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
   for (const auto& [name, value] : ours) {
     if (name == "GIT_TERMINAL_PROMPT" || name == "GIT_SSH_COMMAND" || name == "LC_ALL" || name == "LANGUAGE") continue;
     if (name.starts_with("GIT_") && name.ends_with("_PATHSPECS")) continue;
+    if (name == "GIT_DIR" || name == "GIT_WORK_TREE" || name == "GIT_INDEX_FILE" || name == "GIT_EDITOR" ||
+        name == "GIT_SEQUENCE_EDITOR" || name == "GIT_OPTIONAL_LOCKS" || name.starts_with("GIT_CONFIG_KEY_") ||
+        name.starts_with("GIT_CONFIG_VALUE_") || name == "GIT_CONFIG_COUNT" || name == "GIT_CONFIG_PARAMETERS")
+      continue;
     if (name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_") continue;  // the script's shell may touch these
     EXPECT_EQ(child[name], value) << name;
   }
   EXPECT_EQ(child["VOSTREL_KEPT"], "two words = kept");
   EXPECT_EQ(child["LANG"], "de_DE.UTF-8");
+}
+
+// Variables that would point git at another repository, index or
+// configuration than the one the program names never reach it.
+TEST_F(FakeGitRun, LocationAndConfigurationVariablesNeverReachGit) {
+  use_fake_git("exec env -0");
+  const std::vector<std::string> removed = {
+      "GIT_ALTERNATE_OBJECT_DIRECTORIES", "GIT_CONFIG", "GIT_CONFIG_PARAMETERS", "GIT_CONFIG_COUNT",
+      "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE", "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE",
+      "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS", "GIT_REPLACE_REF_BASE", "GIT_PREFIX", "GIT_INTERNAL_SUPER_PREFIX",
+      "GIT_SHALLOW_FILE", "GIT_COMMON_DIR", "GIT_CONFIG_KEY_0", "GIT_CONFIG_VALUE_0", "GIT_CONFIG_KEY_12",
+      "GIT_CONFIG_VALUE_12", "GIT_EDITOR", "GIT_SEQUENCE_EDITOR"};
+  for (const auto& name : removed) env_.set(name, "/elsewhere");
+  env_.set("GIT_OPTIONAL_LOCKS", "1");
+
+  auto result = git::run_git_full(folder().string(), {"status"}, std::nullopt, 20);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  auto child = parse_env(result->stdout_text);
+  for (const auto& name : removed) EXPECT_FALSE(child.contains(name)) << name;
+  // Kept: the sandbox's own configuration switches and the user's lock choice.
+  EXPECT_EQ(child["GIT_CONFIG_NOSYSTEM"], "1");
+  EXPECT_TRUE(child.contains("GIT_CONFIG_GLOBAL"));
+  EXPECT_EQ(child["GIT_OPTIONAL_LOCKS"], "1");
+
+  auto read_only = git::run_git_read_only(folder().string(), {"status"});
+  ASSERT_TRUE(read_only.has_value()) << read_only.error();
+  EXPECT_EQ(parse_env(read_only->stdout_text)["GIT_OPTIONAL_LOCKS"], "0");
 }
 
 TEST_F(FakeGitRun, GitMissingFromPathIsAnErrorText) {
@@ -278,6 +313,74 @@ TEST_F(RealGitRun, PatchOnStandardInputIsApplied) {
   ASSERT_TRUE(result.has_value()) << result.error();
   EXPECT_TRUE(result->success) << result->stderr_text;
   EXPECT_EQ(git(repo, {"diff", "--cached", "--name-only"}), "a.txt");
+}
+
+// A time-out asks git to end before killing it, so git removes its lock
+// files; a write killed at once would leave index.lock and block every later
+// write. The clean filter stands for git-lfs on a large file.
+TEST_F(RealGitRun, ATimedOutWriteLeavesNoIndexLock) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "a\n");
+  git(repo, {"config", "filter.slow.clean", "sleep 60; cat"});
+  write_file(repo / ".gitattributes", "big.bin filter=slow\n");
+  write_file(repo / "big.bin", "large\n");
+
+  auto stalled = git::run_git_full(repo.string(), {"add", "--", "big.bin"}, std::nullopt, 1);
+  ASSERT_TRUE(stalled.has_value()) << stalled.error();
+  EXPECT_FALSE(stalled->success);
+  EXPECT_EQ(stalled->stderr_text, git::kTimeoutText);
+  EXPECT_FALSE(fs::exists(repo / ".git" / "index.lock"));
+
+  write_file(repo / "a.txt", "changed\n");
+  auto later = git::run_git_local(repo.string(), {"add", "--", "a.txt"});
+  ASSERT_TRUE(later.has_value()) << later.error();
+  EXPECT_TRUE(later->success) << later->stderr_text;
+}
+
+// Started from a hook, or from a shell that exports GIT_DIR for dotfiles: the
+// repository opened is still the one git works on.
+TEST_F(RealGitRun, AnotherRepositorysLocationInOurEnvironmentIsIgnored) {
+  fs::path a = make_repo("a");
+  commit_file(a, "a.txt", "a\n");
+  git(a, {"switch", "-q", "-c", "in-a"});
+  fs::path b = make_repo("b");
+  commit_file(b, "b.txt", "b\n");
+  env_.set("GIT_DIR", (a / ".git").string());
+  env_.set("GIT_WORK_TREE", a.string());
+  env_.set("GIT_INDEX_FILE", (a / ".git" / "index").string());
+  env_.set("GIT_CONFIG_COUNT", "1");
+  env_.set("GIT_CONFIG_KEY_0", "user.name");
+  env_.set("GIT_CONFIG_VALUE_0", "Intruder");
+  env_.set("GIT_CONFIG_PARAMETERS", "'user.email'='intruder@example.com'");
+  env_.set("GIT_EDITOR", "false");
+
+  auto branch = git::run_git_local(b.string(), {"rev-parse", "--abbrev-ref", "HEAD"});
+  ASSERT_TRUE(branch.has_value() && branch->success);
+  EXPECT_EQ(branch->stdout_text, "main\n");
+
+  write_file(b / "new.txt", "n\n");
+  auto added = git::run_git_local(b.string(), {"add", "--", "new.txt"});
+  ASSERT_TRUE(added.has_value() && added->success) << (added ? added->stderr_text : added.error());
+  env_.unset("GIT_DIR");
+  env_.unset("GIT_WORK_TREE");
+  env_.unset("GIT_INDEX_FILE");
+  env_.unset("GIT_CONFIG_COUNT");
+  env_.unset("GIT_CONFIG_PARAMETERS");
+  EXPECT_EQ(git(b, {"diff", "--cached", "--name-only"}), "new.txt");
+  EXPECT_EQ(git(a, {"diff", "--cached", "--name-only"}), "");
+
+  env_.set("GIT_CONFIG_COUNT", "1");
+  env_.set("GIT_CONFIG_PARAMETERS", "'user.email'='intruder@example.com'");
+  auto name = git::run_git_local(b.string(), {"config", "user.name"});
+  ASSERT_TRUE(name.has_value());
+  EXPECT_NE(name->stdout_text, "Intruder\n");
+  auto email = git::run_git_local(b.string(), {"config", "user.email"});
+  ASSERT_TRUE(email.has_value());
+  EXPECT_NE(email->stdout_text, "intruder@example.com\n");
+  // The editor in effect is the one the program passes.
+  auto editor = git::run_git_local(b.string(), {"-c", "core.editor=true", "var", "GIT_EDITOR"});
+  ASSERT_TRUE(editor.has_value() && editor->success);
+  EXPECT_EQ(editor->stdout_text, "true\n");
 }
 
 TEST_F(RealGitRun, MessagesStayEnglishUnderATranslatedLocale) {

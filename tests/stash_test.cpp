@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 namespace fs = std::filesystem;
 using git::commands::CommandResult;
 using git::commands::StashInfo;
@@ -231,6 +233,19 @@ TEST_F(Stash, AnEntryNameIsNeverReadAsAnOption) {
   EXPECT_EQ(list(repo).size(), 1u);
 }
 
+// A label holding U+001F shifts nothing: the date stays git's.
+TEST_F(Stash, ALabelWithAUnitSeparatorIsListedWhole) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "changed\n");
+  stash(repo, "half\x1f" "done", std::nullopt);
+  std::vector<StashInfo> entries = list(repo);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].stash_ref, "stash@{0}");
+  EXPECT_EQ(entries[0].message, "On main: half\x1f" "done");
+  EXPECT_EQ(entries[0].branch, "main");
+  EXPECT_TRUE(entries[0].date.ends_with(" ago")) << entries[0].date;
+}
+
 TEST_F(Stash, ListingAPlainFolderIsRejected) {
   fs::create_directories(root() / "plain");
   auto entries = git::commands::list_stashes_sync((root() / "plain").string());
@@ -240,7 +255,7 @@ TEST_F(Stash, ListingAPlainFolderIsRejected) {
 
 struct LineCase {
   const char* name;
-  const char* line;
+  std::string line;
   bool parsed;
   const char* branch;  // nullptr: none
 };
@@ -258,22 +273,23 @@ TEST_P(StashLines, BranchComesFromTheSubject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StashLines,
-    ::testing::Values(LineCase{"wip", "stash@{0}\x1fWIP on main: 1a2b3c4 message\x1f" "2 hours ago", true, "main"},
-                      LineCase{"labelled_with_slash", "stash@{1}\x1fOn feature/login: half done\x1f" "3 days ago", true,
+    ::testing::Values(LineCase{"wip", "stash@{0}\0WIP on main: 1a2b3c4 message\0" "2 hours ago"s, true, "main"},
+                      LineCase{"labelled_with_slash", "stash@{1}\0On feature/login: half done\0" "3 days ago"s, true,
                                "feature/login"},
-                      LineCase{"no_colon", "stash@{2}\x1fOn  topic \x1fnow", true, "topic"},
-                      LineCase{"other_subject", "stash@{3}\x1f" "autostash\x1fnow", true, nullptr},
-                      LineCase{"empty_branch", "stash@{4}\x1fOn : x\x1fnow", true, nullptr},
-                      LineCase{"two_fields", "stash@{5}\x1fOn main: x", false, nullptr}),
+                      LineCase{"no_colon", "stash@{2}\0On  topic \0now"s, true, "topic"},
+                      LineCase{"other_subject", "stash@{3}\0" "autostash\0now"s, true, nullptr},
+                      LineCase{"empty_branch", "stash@{4}\0On : x\0now"s, true, nullptr},
+                      LineCase{"unit_separator_in_message", "stash@{5}\0On main: a\x1f" "b\0now"s, true, "main"},
+                      LineCase{"two_fields", "stash@{6}\0On main: x"s, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StashLineFields, CopiedUnchangedAndTheDateKeepsFurtherSeparators) {
-  auto entry = git::commands::parse_stash_line("stash@{0}\x1f  On main: x  \x1f" "1 day\x1f" "ago");
+  auto entry = git::commands::parse_stash_line("stash@{0}\0  On main: x  \0" "1 day\0" "ago"s);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->stash_ref, "stash@{0}");
   EXPECT_EQ(entry->message, "  On main: x  ");
   EXPECT_EQ(entry->branch, std::nullopt);
-  EXPECT_EQ(entry->date, "1 day\x1f" "ago");
+  EXPECT_EQ(entry->date, "1 day\0" "ago"s);
 }
 
 TEST(StashWire, KeysInDeclaredOrderWithNullBranch) {

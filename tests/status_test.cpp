@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -260,6 +261,37 @@ TEST_F(WholeFile, DiscardDeletesAnUntrackedFileButNotAFolder) {
   auto missing = git::commands::discard_file_sync(repo.string(), "gone.txt");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "couldn't remove gone.txt: No such file or directory (os error 2)");
+}
+
+// Only a clean answer from git that the path is untracked lets the file be
+// deleted: with an index git cannot read, the tracked file keeps its changes.
+TEST_F(WholeFile, DiscardTouchesNothingWhenGitCannotSayWhetherThePathIsTracked) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "one\n");
+  write_file(repo / "a.txt", "work in progress\n");
+  write_file(repo / ".git/index", "not an index");
+  auto refused = git::commands::discard_file_sync(repo.string(), "a.txt");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("index"), std::string::npos) << refused.error();
+  ASSERT_TRUE(fs::exists(repo / "a.txt"));
+  EXPECT_EQ(read_file(repo / "a.txt"), "work in progress\n");
+}
+
+// Reading the status takes no optional lock: git does not rewrite the index
+// (so a stage or unstage at the same moment never meets index.lock), even
+// when a refresh would change it.
+TEST_F(WholeFile, StatusLeavesTheIndexAsItIs) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "one\n");
+  // Same content, another time stamp: git status would refresh the entry.
+  fs::last_write_time(repo / "a.txt", fs::last_write_time(repo / "a.txt") - std::chrono::hours(1));
+  auto before = fs::last_write_time(repo / ".git/index");
+  std::string index_before = read_file(repo / ".git/index");
+  auto files = git::commands::status_sync(repo.string());
+  ASSERT_TRUE(files) << files.error();
+  EXPECT_TRUE(files->empty());
+  EXPECT_EQ(read_file(repo / ".git/index"), index_before);
+  EXPECT_EQ(fs::last_write_time(repo / ".git/index"), before);
 }
 
 // A name with glob characters is that one file, never a pattern.

@@ -57,10 +57,17 @@ async function waitForDriver(base, child, timeoutMs = 15000) {
 }
 
 // A fresh user: HOME, XDG folders and a global git configuration.
-export function makeHome() {
+// The tour is already marked as offered unless `tourOffered` is false, so its
+// welcome dialog does not cover the window of tests about other things.
+export function makeHome({ tourOffered = true } = {}) {
   const root = mkdtempSync(join(tmpdir(), "vostrel-e2e-"));
   const home = join(root, "home");
   mkdirSync(home, { recursive: true });
+  if (tourOffered) {
+    const dataDir = join(home, ".local/share", "dev.vostrel.desktop");
+    mkdirSync(dataDir, { recursive: true });
+    writeFileSync(join(dataDir, "tour_offered_v2"), "");
+  }
   writeFileSync(
     join(home, ".gitconfig"),
     "[user]\n\tname = E2E User\n\temail = e2e@example.com\n[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n",

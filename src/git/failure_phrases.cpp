@@ -23,6 +23,9 @@ constexpr std::string_view kNetworkPhrases[] = {
     "connection refused",
     "network is unreachable",
     "could not read from remote repository",
+    // what git prints when an http(s) remote refuses the connection
+    "failed to connect to",
+    "couldn't connect to server",
 };
 
 template <std::size_t N>

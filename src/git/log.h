@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct GraphCommit {
   std::string hash;
   std::vector<std::string> parents;  // first parent first
   std::string author;
-  std::string date;  // relative, as git prints it
+  std::string date;  // relative, as git prints it at the time of the answer
   std::string message;
   std::vector<std::string> refs;  // decoration names in git's order
   std::uint64_t lane = 0;
@@ -48,15 +49,22 @@ void to_json(nlohmann::ordered_json& j, const CommitGraphData& value);
 
 // The first `limit` commits reachable from the local branches, tags and
 // remote-tracking branches, in topological order. A repository without
-// commits answers the empty graph.
+// commits answers the empty graph. Rows read ahead are kept for the next
+// calls while the references stay as they were (kept_history.h).
 std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit);
 
 struct RawCommit;
+struct ReadAhead;
 
-// The window of `limit` commits out of the parsed log (which holds up to one
-// more), laid out: lanes, rows, remote reachability and edges.
-CommitGraphData lay_out_graph(std::vector<RawCommit> commits, std::uint64_t limit,
-                              const std::vector<std::string>& remote_tips);
+// commit_graph_sync with a chosen read-ahead (tests and benchmarks).
+std::expected<CommitGraphData, std::string> commit_graph_read(const std::string& repo_path, std::uint64_t limit,
+                                                              const ReadAhead& read_ahead);
+
+// The window of `limit` commits out of the parsed rows (more rows than the
+// limit tell that more exist), laid out: lanes, rows, remote reachability,
+// edges, and each date written relative to `now`.
+CommitGraphData lay_out_graph(std::span<const RawCommit> commits, std::uint64_t limit,
+                              const std::vector<std::string>& remote_tips, std::int64_t now);
 
 }  // namespace git::log
 

@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 #include "text.h"
 
@@ -35,7 +39,28 @@ const char* const kNotARepository = "that folder isn't a git repository.";
 // from the user are sent as literal pathspecs, and GIT_LITERAL_PATHSPECS would
 // turn that magic into part of the name (a discard could then hit another
 // file), GIT_ICASE_PATHSPECS would match other files.
-std::vector<std::string> child_environment() {
+//
+// git's location variables (those `git rev-parse --local-env-vars` lists) and
+// configuration passed through the environment go as well: started from a hook
+// or from a shell that exports GIT_DIR, the program would otherwise read and
+// write another repository than the one it was given. The editor variables
+// outrank the "core.editor=true" the program passes where an editor could open.
+bool removed_from_child(std::string_view name) {
+  static constexpr std::string_view kRemoved[] = {
+      "LANGUAGE", "GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS",
+      // git rev-parse --local-env-vars
+      "GIT_ALTERNATE_OBJECT_DIRECTORIES", "GIT_CONFIG", "GIT_CONFIG_PARAMETERS", "GIT_CONFIG_COUNT",
+      "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE", "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE",
+      "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS", "GIT_REPLACE_REF_BASE", "GIT_PREFIX", "GIT_INTERNAL_SUPER_PREFIX",
+      "GIT_SHALLOW_FILE", "GIT_COMMON_DIR",
+      "GIT_EDITOR", "GIT_SEQUENCE_EDITOR"};
+  for (std::string_view removed : kRemoved)
+    if (name == removed) return true;
+  // GIT_CONFIG_KEY_<n> and GIT_CONFIG_VALUE_<n>
+  return name.starts_with("GIT_CONFIG_KEY_") || name.starts_with("GIT_CONFIG_VALUE_");
+}
+
+std::vector<std::string> child_environment(const RunOptions& options) {
   static const std::pair<const char*, const char*> kSet[] = {
       {"GIT_TERMINAL_PROMPT", "0"},
       {"GIT_SSH_COMMAND", "ssh -o BatchMode=yes -o ConnectTimeout=10"},
@@ -45,12 +70,12 @@ std::vector<std::string> child_environment() {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = name == "LANGUAGE" || name == "GIT_LITERAL_PATHSPECS" || name == "GIT_GLOB_PATHSPECS" ||
-                    name == "GIT_NOGLOB_PATHSPECS" || name == "GIT_ICASE_PATHSPECS";
+    bool replaced = removed_from_child(name) || (!options.optional_locks && name == "GIT_OPTIONAL_LOCKS");
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
     if (!replaced) env.emplace_back(entry);
   }
   for (const auto& [key, value] : kSet) env.push_back(std::string(key) + "=" + value);
+  if (!options.optional_locks) env.push_back("GIT_OPTIONAL_LOCKS=0");
   return env;
 }
 
@@ -96,16 +121,46 @@ void close_pipe(Pipe& p) {
   close_fd(p.write_end);
 }
 
-void reap(pid_t pid) {
-  int status = 0;
+// The live git children, by process id (which is also their group's id). A
+// child stays here until just before it is reaped, so its id can never have
+// been reused by another process while it is listed: signalling its group is
+// always safe.
+struct Registry {
+  std::mutex mutex;
+  std::condition_variable emptied;
+  std::set<pid_t> live;
+  std::atomic<bool> ending = false;
+};
+
+Registry& registry() {
+  static Registry* instance = new Registry;  // never destroyed: workers may still run while main returns
+  return *instance;
+}
+
+void unregister_child(pid_t pid) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.live.erase(pid);
+  if (r.live.empty()) r.emptied.notify_all();
+}
+
+void reap(pid_t pid, int& status) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
 
-// Ends git together with what it started (ssh, credential helpers, hooks).
-void kill_group(pid_t pid) {
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);
+// Whether git has exited, without reaping it; -1 when that cannot be asked.
+int has_exited(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0) return errno == EINTR ? 0 : -1;
+  return info.si_pid == pid ? 1 : 0;
+}
+
+// Signals git together with what it started (ssh, credential helpers, hooks,
+// filters).
+void signal_group(pid_t pid, int signal) {
+  kill(-pid, signal);
+  kill(pid, signal);
 }
 
 // Starts git with the pipes as its standard streams (the null device for its
@@ -232,14 +287,15 @@ std::string decode_utf8_lossy(std::string_view bytes) {
 
 std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path, const std::vector<std::string>& args,
                                                    const std::optional<std::string>& stdin_bytes,
-                                                   std::uint64_t timeout_secs) {
+                                                   std::uint64_t timeout_secs, const RunOptions& options) {
   // An empty path would make git work in our own working folder.
   if (repo_path.empty()) return GitOutput{"", kNotARepository, false};
+  if (registry().ending) return std::unexpected(std::string(kClosingText));
 
   std::vector<std::string> argv_strings{"git", "-C", repo_path};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv = pointers(argv_strings);
-  std::vector<std::string> env_strings = child_environment();
+  std::vector<std::string> env_strings = child_environment(options);
   std::vector<char*> envp = pointers(env_strings);
 
   Pipe out, err, in;
@@ -257,6 +313,10 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
 
   pid_t pid = -1;
   if (int error = spawn_git(pid, argv, envp, in, out, err); error != 0) return fail_to_start(error);
+  {
+    std::lock_guard lock(registry().mutex);
+    registry().live.insert(pid);
+  }
   close_fd(out.write_end);
   close_fd(err.write_end);
   close_fd(in.read_end);
@@ -278,36 +338,50 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   const auto deadline = start + std::chrono::seconds(std::min<std::uint64_t>(timeout_secs, 100'000'000));
   int pidfd = open_pidfd(pid);
   std::optional<Clock::time_point> drain_deadline;
+  // Stopping (time-out or shutdown): git's group is asked to end first, so
+  // that git removes its lock files, and killed when the grace runs out.
+  std::optional<Clock::time_point> kill_at;
+  bool timed_out = false;
+  bool killed = false;
   int status = 0;
 
   for (;;) {
     if (!drain_deadline) {
-      pid_t waited = waitpid(pid, &status, WNOHANG);
-      if (waited < 0 && errno == EINTR) continue;
-      if (waited < 0) {
+      int exited = has_exited(pid);
+      if (exited < 0) {
         int errnum = errno;
         close_fd(pidfd);
         close_all();
+        // Left running and unreaped, so it stays listed for the shutdown.
         return std::unexpected("failed to wait on git: " + text::os_error(errnum));
       }
-      if (waited == pid) {
+      if (exited) {
+        // Whatever of the group outlived git after it was asked to stop goes too.
+        if (kill_at) signal_group(pid, SIGKILL);
+        unregister_child(pid);
+        reap(pid, status);
         close_fd(pidfd);
         close_fd(in.write_end);
         auto now = Clock::now();
         drain_deadline = std::max(std::min(deadline, now + kDrainGrace), now + std::chrono::milliseconds(kPollTickMs));
+        if (kill_at) drain_deadline = now + std::chrono::milliseconds(kPollTickMs);
       }
     }
     if (drain_deadline) {
       // Git has exited: done once both outputs are at end of file, or when a
       // grandchild still holds one open past the grace.
       if ((out.read_end < 0 && err.read_end < 0) || Clock::now() >= *drain_deadline) break;
-    } else if (static_cast<std::uint64_t>(
-                   std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) >= timeout_secs) {
-      kill_group(pid);
-      reap(pid);
-      close_fd(pidfd);
-      close_all();
-      return GitOutput{"", kTimeoutText, false};
+    } else if (!kill_at) {
+      bool over = static_cast<std::uint64_t>(
+                      std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()) >= timeout_secs;
+      if (over || registry().ending) {
+        timed_out = over;
+        signal_group(pid, SIGTERM);
+        kill_at = Clock::now() + kStopGrace;
+      }
+    } else if (!killed && Clock::now() >= *kill_at) {
+      signal_group(pid, SIGKILL);
+      killed = true;
     }
 
     // Sleep until there is output, room for input, git's exit, or the next tick.
@@ -334,8 +408,25 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
     }
   }
   close_all();
+  if (timed_out) return GitOutput{"", kTimeoutText, false};
   bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
+}
+
+void end_all_runs(std::chrono::milliseconds wait) {
+  Registry& r = registry();
+  r.ending = true;
+  // Each run sees the flag within a tick and ends its own group (terminate,
+  // then kill after the grace); this waits for them, then kills whatever is
+  // still listed.
+  std::unique_lock lock(r.mutex);
+  if (r.emptied.wait_for(lock, wait, [&] { return r.live.empty(); })) return;
+  for (pid_t pid : r.live) signal_group(pid, SIGKILL);
+}
+
+std::size_t live_run_count() {
+  std::lock_guard lock(registry().mutex);
+  return registry().live.size();
 }
 
 }  // namespace git

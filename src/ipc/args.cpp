@@ -38,6 +38,19 @@ namespace {
   reject_argument(command, key, "invalid type: " + describe_json_type(value) + ", expected " + std::string(expected));
 }
 
+// U+0000 in a text argument: nothing the program hands to git or to the
+// system may hold it (a C string ends there, so ".git\0" would pass a
+// comparison with ".git" and then name ".git").
+[[noreturn]] void holds_nul(std::string_view command, std::string_view key, const nlohmann::json& value) {
+  reject_argument(command, key, "invalid value: " + describe_json_type(value) + ", expected a string without U+0000");
+}
+
+const std::string& checked_string(std::string_view command, std::string_view key, const nlohmann::json& value) {
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.find('\0') != std::string::npos) holds_nul(command, key, value);
+  return text;
+}
+
 // A JSON number written as a whole number that fits 64 unsigned bits. The
 // parser keeps "2" unsigned, "-1" signed and "2.0"/"2e0" floating, so the
 // parsed type is exactly the written form.
@@ -55,18 +68,33 @@ bool read_unsigned(const nlohmann::json& value, std::uint64_t& out) {
 
 }  // namespace
 
+bool holds_nul_text(const nlohmann::json& value) {
+  if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+  if (value.is_object())
+    for (const auto& [name, member] : value.items())
+      if (name.find('\0') != std::string::npos || holds_nul_text(member)) return true;
+  if (value.is_array())
+    for (const auto& element : value)
+      if (holds_nul_text(element)) return true;
+  return false;
+}
+
+void reject_nul_text(std::string_view command, std::string_view key, const nlohmann::json& value) {
+  if (holds_nul_text(value)) holds_nul(command, key, value);
+}
+
 std::string String::read(const nlohmann::json& args, std::string_view command) const {
   const nlohmann::json* value = find_arg(args, key);
   if (!value) missing(command, key);
   if (!value->is_string()) wrong_type(command, key, *value, "a string");
-  return value->get<std::string>();
+  return checked_string(command, key, *value);
 }
 
 std::optional<std::string> OptionalString::read(const nlohmann::json& args, std::string_view command) const {
   const nlohmann::json* value = find_arg(args, key);
   if (!value || value->is_null()) return std::nullopt;
   if (!value->is_string()) wrong_type(command, key, *value, "a string");
-  return value->get<std::string>();
+  return checked_string(command, key, *value);
 }
 
 std::uint64_t Unsigned::read(const nlohmann::json& args, std::string_view command) const {
@@ -107,7 +135,7 @@ std::optional<std::vector<std::string>> OptionalStringArray::read(const nlohmann
   out.reserve(value->size());
   for (const auto& element : *value) {
     if (!element.is_string()) wrong_type(command, key, element, "a string");
-    out.push_back(element.get<std::string>());
+    out.push_back(checked_string(command, key, element));
   }
   return out;
 }

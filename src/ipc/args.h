@@ -26,6 +26,12 @@ const nlohmann::json* find_arg(const nlohmann::json& args, std::string_view key)
 
 std::string describe_json_type(const nlohmann::json& value);
 
+// Whether any text in `value` (member names included) holds U+0000.
+bool holds_nul_text(const nlohmann::json& value);
+// Rejects the argument when any text in `value` holds U+0000.
+void reject_nul_text(std::string_view command, std::string_view key, const nlohmann::json& value);
+
+// Every text argument is refused when it holds U+0000.
 struct String {
   std::string_view key;
   std::string read(const nlohmann::json& args, std::string_view command) const;
@@ -70,6 +76,7 @@ struct RecordArray {
     std::vector<Record> out;
     out.reserve(value->size());
     for (const auto& element : *value) {
+      reject_nul_text(command, key, element);
       try {
         out.push_back(element.get<Record>());
       } catch (const std::exception& e) {

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "git/raw.h"
+#include "git/runner.h"
 #include "shell/runtime.h"
+#include "text.h"
 
 namespace ipc {
 namespace {
@@ -28,10 +31,26 @@ Answer run_command(const AsyncCommand& command, const nlohmann::json& args) {
   }
 }
 
+bool is_remote_call(std::string_view name, const nlohmann::json& args) {
+  static constexpr std::string_view kRemoteCommands[] = {"clone_repo", "pull", "push", "force_push"};
+  for (std::string_view remote : kRemoteCommands)
+    if (name == remote) return true;
+  if (name != "run_raw_command") return false;
+  const nlohmann::json* input = find_arg(args, "input");
+  if (!input || !input->is_string()) return false;
+  // A console line is remote when the console gives it the remote time-out.
+  auto words = git::raw::split_command_line(text::trim(input->get_ref<const std::string&>()));
+  return !words.empty() && git::raw::console_timeout_secs(words.front()) == git::kRemoteTimeoutSecs;
+}
+
 void spawn_command(const AsyncCommand& command, shell::Invocation call) {
-  shell::spawn_task([&command, call = std::move(call)]() mutable {
-    call.settle(run_command(command, call.args));
-  });
+  shell::Lane lane = is_remote_call(command.name, call.args) ? shell::Lane::remote : shell::Lane::local;
+  // The responder is shared, so the call can still be answered when the task
+  // (which owns the call) could not be queued.
+  shell::Responder respond = call.respond;
+  auto queued = shell::spawn_task(
+      [&command, call = std::move(call)]() mutable { call.settle(run_command(command, call.args)); }, lane);
+  if (!queued) respond(shell::Reply{false, internal_error(command.name, queued.error()).error()});
 }
 
 }  // namespace ipc

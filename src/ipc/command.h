@@ -37,7 +37,13 @@ struct AsyncCommand {
 // "internal error: ..." (also written to standard error) when it throws.
 Answer run_command(const AsyncCommand& command, const nlohmann::json& args);
 
-// Runs the command as one task on the worker pool and answers the call.
+// Whether the call goes to the remote lane of the worker pool: by name
+// ("clone_repo", "pull", "push", "force_push"), and "run_raw_command" when its
+// typed line starts with one of the console's remote words.
+bool is_remote_call(std::string_view name, const nlohmann::json& args);
+
+// Runs the command as one task on the worker pool and answers the call; a
+// call that cannot be queued is rejected with the internal-error text.
 void spawn_command(const AsyncCommand& command, shell::Invocation call);
 
 template <typename Worker, typename... Specs>

@@ -14,6 +14,7 @@
 #include "shell/page_recovery.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
+#include "shell/runtime.h"
 
 namespace shell {
 namespace {
@@ -285,6 +286,9 @@ std::expected<void, std::string> run(Builder builder, config::AppContext context
   app->loop = g_main_loop_new(nullptr, FALSE);
   if (!options.automation) open_main_window(app.get(), create_web_view(app.get(), false));
   g_main_loop_run(app->loop);
+  // The window is gone: no git may outlive the program, and the workers'
+  // clean-up (a cancelled clone's folder) happens before it exits.
+  shutdown_runtime();
   g_main_loop_unref(app->loop);
   return {};
 }

@@ -91,6 +91,7 @@ struct HttpsServer::State {
   std::map<std::string, Served> replies;
   unsigned port = 0;
   unsigned plain_port = 0;
+  std::size_t plain_requests = 0;
   GMainContext* context = nullptr;
   GMainLoop* loop = nullptr;
   std::thread thread;
@@ -101,6 +102,7 @@ namespace {
 void handle_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
   auto* state = static_cast<HttpsServer::State*>(data);
   std::lock_guard guard(state->lock);
+  if (g_strcmp0(g_uri_get_scheme(soup_server_message_get_uri(message)), "http") == 0) ++state->plain_requests;
   auto found = state->replies.find(path);
   Served reply = found == state->replies.end() ? Served{404, "not found"} : found->second;
   soup_server_message_set_status(message, reply.status, nullptr);
@@ -176,6 +178,11 @@ void HttpsServer::serve(const std::string& path, Served reply) {
 
 std::string HttpsServer::url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(state_->port) + path;
+}
+
+std::size_t HttpsServer::plain_requests() const {
+  std::lock_guard guard(state_->lock);
+  return state_->plain_requests;
 }
 
 std::string HttpsServer::plain_url(const std::string& path) const {

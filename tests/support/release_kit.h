@@ -68,6 +68,7 @@ class HttpsServer {
   void serve(const std::string& path, Served reply);
   std::string url(const std::string& path) const;        // "https://127.0.0.1:PORT/path"
   std::string plain_url(const std::string& path) const;  // the same replies over plain HTTP
+  std::size_t plain_requests() const;                    // requests that came over plain HTTP
 
   struct State;
 

@@ -1,27 +1,48 @@
 import { AnimatePresence } from "framer-motion";
 import { type ReactNode, useEffect, useState } from "react";
-import { ActionDetailsPanel } from "../explain";
+import { BranchesPanel } from "../branches/BranchesPanel";
+import { MergeConfirmDialog, RebasePlanDialog, RebaseWarningDialog, type PreviewFrame } from "../branches/MergeRebaseDialogs";
+import { FileChangesPreview } from "../branches/FileChangesPreview";
+import { PreviewTabs } from "../branches/PreviewTabs";
+import { useBranchActions } from "../branches/useBranchActions";
+import { useMergeRebaseFlow } from "../branches/useMergeRebaseFlow";
+import { ActionDetailsPanel, rebaseProgressText } from "../explain";
 import type { MainTabKey } from "../frame/mainTabs";
 import { TabBar } from "../frame/TabBar";
 import { UpdateDialog } from "../frame/update/UpdateDialog";
 import { useUpdater } from "../frame/update/useUpdater";
 import { VersionBadge } from "../frame/update/VersionBadge";
+import { ConflictResolutionPanel } from "../branches/ConflictResolutionPanel";
+import { usePausedOperation } from "../branches/usePausedOperation";
+import { usePreviewFiles } from "../branches/usePreviewFiles";
 import { GitIdentityForm } from "../repo/GitIdentityForm";
 import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
+import { ipcApi } from "../bridge/ipcApi";
+import { HunkLineEditor } from "../staging/HunkLineEditor";
 import { CommitGraphView } from "../graph";
+import { GitConsole } from "../tour/GitConsole";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { CommandSidebar } from "../remote/CommandSidebar";
+import { StashDialog } from "../remote/StashDialog";
+import { StashPanel } from "../remote/StashPanel";
+import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { useStashActions } from "../remote/useStashActions";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
-import { tourStepTarget, type TourStepTab } from "./tourNavigation";
+import { TourOverlay } from "../tour/TourOverlay";
+import { TourSampleGraph } from "../tour/tourSampleGraph";
+import { tourSteps } from "../tour/tourSteps";
+import { TourButton } from "../tour/TourButton";
+import { WelcomeTourOffer } from "../tour/WelcomeTourOffer";
+import { tourStepTarget } from "./tourNavigation";
 import { useOpenScreen } from "./useOpenScreen";
 import type { OperationHookContext } from "./operations";
 import { useOperations } from "./useOperations";
+import { useRemoteOperations } from "./useRemoteOperations";
 import { useRepository } from "./useRepository";
 import { useStartup } from "./useStartup";
-
-// The guided tour's steps; replaced by the tour's own list when it lands.
-const tourSteps: readonly TourStepTab[] = [];
 
 export default function App() {
   const [activeTab, setActiveTab] = useState<MainTabKey>("graph");
@@ -33,12 +54,17 @@ export default function App() {
   useEffect(() => updater.checkSilently(), [updater.checkSilently]);
   const startup = useStartup();
   const ops = useOperations();
+  const preview = usePreviewFiles();
   const repository = useRepository({
     onEnter: () => {
       setActiveTab("graph");
       setOpenFilePath(null);
-      // merge confirmation, rebase flow and progress, paused operation,
-      // reset flow and preview files are cleared here as their hooks land
+      flow.setMergeConfirm(null);
+      flow.setRebaseFlow(null);
+      flow.setRebaseProgress(null);
+      paused.setPausedOp(null);
+      preview.setPreviewFiles(null);
+      // the reset flow is cleared here as its hook lands
     },
     onTourOffer: () => setTourOfferOpen(true),
   });
@@ -48,7 +74,9 @@ export default function App() {
   // order: usePreviewFiles, useUndoHistory, useBranchActions,
   // usePausedOperation, useStashActions, useMergeRebaseFlow, useCommitActions;
   // then the change polling.
-  const opContext: OperationHookContext = {
+  // The first seven services come first: usePausedOperation, which takes
+  // them, gives the paused-operation setter of the whole context.
+  const baseContext = {
     repo: repository.repo,
     setBusy: ops.setBusy,
     applyResult: ops.applyResult,
@@ -56,14 +84,36 @@ export default function App() {
     pulseHead: ops.pulseHead,
     recordUndo: () => {}, // useUndoHistory's recorder
     setLastAction: ops.setLastAction,
-    setPausedOp: () => {}, // usePausedOperation's setter
-    loadPreviewFiles: () => {}, // usePreviewFiles' loader
-    setPreviewFiles: () => {}, // usePreviewFiles' setter
+  } satisfies Partial<OperationHookContext>;
+  const paused = usePausedOperation(baseContext);
+  const opContext: OperationHookContext = {
+    ...baseContext,
+    setPausedOp: paused.setPausedOp,
+    loadPreviewFiles: preview.loadPreviewFiles,
+    setPreviewFiles: preview.setPreviewFiles,
   };
+  const branchActions = useBranchActions(opContext);
+  const flow = useMergeRebaseFlow(opContext);
+  // The file preview beside a dialog's commits text.
+  const previewFrame: PreviewFrame = (commits) => (
+    <PreviewTabs
+      commitsContent={commits}
+      filesContent={
+        <FileChangesPreview files={preview.previewFiles ?? []} loading={preview.previewFilesLoading} />
+      }
+      filesCount={preview.previewFiles?.length ?? 0}
+    />
+  );
+
+  const stashActions = useStashActions(opContext);
+  const remoteOps = useRemoteOperations(opContext, ops);
 
   const { repo, branches, statusFiles } = repository;
   const touring = tourStep !== null;
   const currentBranchInfo = branches.find((b) => b.isCurrent) ?? null;
+  // While touring an empty repository the tour's sample history takes the
+  // graph's place, without the commit menu.
+  const showsSample = touring && repository.graph.commits.length === 0;
 
   // Leaving the commit tab closes the hunk editor.
   useEffect(() => {
@@ -83,7 +133,7 @@ export default function App() {
   }
 
   // Handed to the panels and dialogs that land on this frame.
-  const forLaterPanels = { opContext, touring, goToTourStep, openFilePath, tourOfferOpen, setTourOfferOpen };
+  const forLaterPanels = { opContext, touring, openFilePath };
   void forLaterPanels;
 
   if (startup.gitAvailable === null) return null;
@@ -131,10 +181,19 @@ export default function App() {
                 onReopen={updater.reopen}
               />
             }
-            // undoArea: the undo controls; tourButton: "?" → goToTourStep(0)
+            // undoArea: the undo controls
+            tourButton={<TourButton onClick={() => goToTourStep(0)} />}
           />
         }
-        // sidebar: <CommandSidebar …/>
+        sidebar={
+          <CommandSidebar
+            onRun={(key) => quietly(remoteOps.runSidebarCommand(key))}
+            onOpenCommit={() => setActiveTab("commit")}
+            commitOpen={activeTab === "commit"}
+            busy={ops.busy}
+            learningMode={startup.learningMode}
+          />
+        }
         tabBar={<TabBar active={activeTab} onChange={setActiveTab} />}
         tabContent={
           <TabContent
@@ -142,13 +201,47 @@ export default function App() {
             repoPath={repo.path}
             gitIdentity={repository.gitIdentity}
             onIdentitySaved={repository.reloadIdentity}
+            hunkEditor={
+              openFilePath !== null && (
+                // Re-reads its hunks on every reload of the views (a new status list).
+                <HunkLineEditor
+                  repoPath={repo.path}
+                  filePath={openFilePath}
+                  reloadKey={statusFiles}
+                  onBack={() => setOpenFilePath(null)}
+                  onChanged={() => void ipcApi.status(repo.path).then(repository.setStatusFiles, () => {})}
+                />
+              )
+            }
+            stash={
+              <StashPanel
+                stashes={repository.stashes}
+                busy={ops.busy !== null}
+                onApply={(entry) => quietly(stashActions.handleApplyStash(entry))}
+                onPop={(entry) => quietly(stashActions.handlePopStash(entry))}
+                onRequestDrop={stashActions.setDropStashTarget}
+              />
+            }
+            branchesPanel={
+              <BranchesPanel
+                branches={branches}
+                onSwitch={(name) => quietly(branchActions.handleSwitchBranch(name))}
+                onCreate={(name, start) => quietly(branchActions.handleCreateBranch(name, start))}
+                busy={ops.busy !== null}
+                mergeBusy={ops.busy !== null}
+                rebaseBusy={ops.busy !== null}
+                onPickMergeTarget={(target) => quietly(flow.handlePickMergeTarget(target))}
+                onPickRebaseTarget={(target) => quietly(flow.handlePickRebaseTarget(target))}
+                touring={touring}
+              />
+            }
             graph={
               <CommitGraphView
-                graph={repository.graph}
+                graph={showsSample ? TourSampleGraph : repository.graph}
                 pulseHash={ops.pulseHash}
-                hasMore={repository.graph.hasMore}
+                hasMore={showsSample ? false : repository.graph.hasMore}
                 loadingMore={repository.loadingMore}
-                loading={!repository.graphLoaded}
+                loading={!showsSample && !repository.graphLoaded}
                 onLoadMore={repository.loadMoreCommits}
                 // onCommitAction: handlePickCommitAction of useCommitActions, once the reset and revert flows land
               />
@@ -157,35 +250,157 @@ export default function App() {
         }
         explanationPanel={
           startup.learningMode ? (
-            // runningLabel: rebaseProgressText of the rebase progress while the busy key is "rebase",
-            // once the merge and rebase flow lands
-            <ActionDetailsPanel details={ops.lastAction} running={ops.busy} runningLabel={null} />
+            <ActionDetailsPanel
+              details={ops.lastAction}
+              running={ops.busy}
+              runningLabel={
+                ops.busy === "rebase" && flow.rebaseProgress
+                  ? rebaseProgressText(flow.rebaseProgress.current, flow.rebaseProgress.total)
+                  : null
+              }
+            />
           ) : undefined
         }
-        // console: <GitConsole repoPath={repo.path} onRan={() => void repository.refreshRepo(repo.path)} />
+        console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
-            force push, conflict, tour offer (tourOfferOpen) */}
+            force push, conflict, tour offer */}
+        {flow.mergeConfirm && (
+          <MergeConfirmDialog
+            key="merge"
+            confirm={flow.mergeConfirm}
+            busy={ops.busy === "merge"}
+            preview={previewFrame}
+            onConfirm={() => quietly(flow.confirmMerge())}
+            onCancel={() => {
+              flow.setMergeConfirm(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "warning" && (
+          <RebaseWarningDialog
+            key="rebase-warning"
+            flow={flow.rebaseFlow}
+            onConfirm={flow.confirmRebaseWarning}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {flow.rebaseFlow?.step === "plan" && (
+          <RebasePlanDialog
+            key="rebase-plan"
+            flow={flow.rebaseFlow}
+            busy={ops.busy === "rebase"}
+            preview={previewFrame}
+            onConfirm={() => quietly(flow.confirmRebasePlan())}
+            onCancel={() => {
+              flow.setRebaseFlow(null);
+              opContext.setPreviewFiles(null);
+            }}
+          />
+        )}
+        {ops.stashDialogOpen && (
+          <StashDialog
+            key="stash"
+            files={statusFiles}
+            busy={ops.busy === "stash"}
+            onCancel={() => ops.setStashDialogOpen(false)}
+            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+          />
+        )}
+        {stashActions.dropStashTarget && (
+          <ConfirmDialog
+            key="drop-stash"
+            title="drop this stash?"
+            message={dropStashMessage(stashActions.dropStashTarget.message)}
+            confirmLabel="drop stash"
+            onConfirm={() => quietly(stashActions.confirmDropStash())}
+            onCancel={() => stashActions.setDropStashTarget(null)}
+            busy={ops.busy === "dropStash"}
+          />
+        )}
+        {ops.forcePushOffer && (
+          <ConfirmDialog
+            key="force-push"
+            title="force push instead?"
+            message={forcePushMessage(ops.forcePushOffer.remote)}
+            confirmLabel="force push"
+            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onCancel={() => ops.setForcePushOffer(null)}
+            busy={ops.busy === "forcePush"}
+          />
+        )}
+        {paused.pausedOp && (
+          <ConflictResolutionPanel
+            key="conflict"
+            repoPath={repo.path}
+            kind={paused.pausedOp.kind}
+            target={paused.pausedOp.target}
+            onContinue={paused.handleContinuePausedOp}
+            onAbort={paused.handleAbortPausedOp}
+            busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}
+          />
+        )}
+        {tourOfferOpen && (
+          <WelcomeTourOffer
+            key="tour-offer"
+            onStart={() => {
+              setTourOfferOpen(false);
+              goToTourStep(0);
+            }}
+            onSkip={() => setTourOfferOpen(false)}
+          />
+        )}
       </AnimatePresence>
-      {/* tour overlay while touring, then the update dialog */}
+      {tourStep !== null && (
+        <TourOverlay
+          stepIndex={tourStep}
+          onNext={() => goToTourStep(tourStep + 1)}
+          onBack={() => goToTourStep(tourStep - 1)}
+          onSkip={() => setTourStep(null)}
+          onFinish={() => setTourStep(null)}
+        />
+      )}
       {updateDialog}
     </>
   );
+}
+
+// A rejected operation shows nothing: its busy key is already cleared and the
+// last explanation stands.
+function quietly(operation: Promise<unknown>) {
+  operation.catch(() => {});
 }
 
 // The tab area's content; each tab's panel is placed here as it lands.
 interface TabContentProps {
   activeTab: MainTabKey;
   graph: ReactNode;
+  hunkEditor: ReactNode;
+  stash: ReactNode;
+  branchesPanel: ReactNode;
   repoPath: string;
   gitIdentity: GitIdentity | null;
   onIdentitySaved: () => void;
 }
 
-function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }: TabContentProps) {
+function TabContent({
+  activeTab,
+  graph,
+  hunkEditor,
+  stash,
+  branchesPanel,
+  repoPath,
+  gitIdentity,
+  onIdentitySaved,
+}: TabContentProps) {
   switch (activeTab) {
     case "commit":
+      if (hunkEditor) return hunkEditor;
       // the hunk editor while a file is open; otherwise the identity form
       // (while the identity lacks a name or e-mail) above the staging panel
       return (
@@ -198,9 +413,9 @@ function TabContent({ activeTab, graph, repoPath, gitIdentity, onIdentitySaved }
         </div>
       );
     case "branches":
-      return null; // BranchesPanel
+      return branchesPanel;
     case "stash":
-      return null; // StashPanel
+      return stash;
     default:
       // While touring an empty repository the tour's sample history takes the
       // graph's place, without the commit menu.

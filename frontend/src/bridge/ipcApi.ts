@@ -31,6 +31,10 @@ const nothing = (cmd: string, args: Record<string, unknown>): Promise<void> => i
 const list = <T>(cmd: string, args: Record<string, unknown>, map: (r: any) => T): Promise<T[]> =>
   invoke<unknown[]>(cmd, args).then((items) => items.map(map));
 
+function hunkLinesArgs(repoPath: string, path: string, hunkIndex: number, lines: number[], hunkText?: string) {
+  return hunkText === undefined ? { repoPath, path, hunkIndex, lines } : { repoPath, path, hunkIndex, lines, hunkText };
+}
+
 export const ipcApi = {
   // repository access and identity
   checkGitAvailable: (): Promise<GitAvailability> => invoke("check_git_available", {}),
@@ -54,12 +58,14 @@ export const ipcApi = {
   discardFile: (repoPath: string, path: string): Promise<void> => nothing("discard_file", { repoPath, path }),
   fileHunks: (repoPath: string, path: string): Promise<FileHunks> =>
     invoke("file_hunks", { repoPath, path }).then(m.toFileHunks),
-  stageHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[]): Promise<void> =>
-    nothing("stage_hunk_lines", { repoPath, path, hunkIndex, lines }),
-  unstageHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[]): Promise<void> =>
-    nothing("unstage_hunk_lines", { repoPath, path, hunkIndex, lines }),
-  discardHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[]): Promise<void> =>
-    nothing("discard_hunk_lines", { repoPath, path, hunkIndex, lines }),
+  // `hunkText`, the hunk as the user saw it, makes the back end refuse when
+  // the file's diff has changed since.
+  stageHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[], hunkText?: string): Promise<void> =>
+    nothing("stage_hunk_lines", hunkLinesArgs(repoPath, path, hunkIndex, lines, hunkText)),
+  unstageHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[], hunkText?: string): Promise<void> =>
+    nothing("unstage_hunk_lines", hunkLinesArgs(repoPath, path, hunkIndex, lines, hunkText)),
+  discardHunkLines: (repoPath: string, path: string, hunkIndex: number, lines: number[], hunkText?: string): Promise<void> =>
+    nothing("discard_hunk_lines", hunkLinesArgs(repoPath, path, hunkIndex, lines, hunkText)),
   commit: (repoPath: string, message: string): Promise<CommandResult> => result("commit", { repoPath, message }),
   repoFingerprint: (repoPath: string): Promise<string> => invoke("repo_fingerprint", { repoPath }),
 

@@ -16,3 +16,13 @@ export async function pickRepositoryFolder(): Promise<string | null> {
 export async function openExternalUrl(url: string): Promise<void> {
   await invoke("plugin:opener|open_url", { url });
 }
+
+// The shell's path joining, as the opener expects a whole path.
+export async function joinPath(...paths: string[]): Promise<string> {
+  return invoke<string>("plugin:path|join", { paths });
+}
+
+// Opens a file or folder with the desktop's default application.
+export async function openPath(path: string): Promise<void> {
+  await invoke("plugin:opener|open_path", { path });
+}

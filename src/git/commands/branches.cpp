@@ -18,6 +18,10 @@ void to_json(nlohmann::ordered_json& j, const BranchInfo& value) {
 
 namespace {
 
+// Between the fields of a line: NUL cannot occur in a reference name, while
+// "|" can ("feature|main" is a legal branch).
+constexpr char kFieldSeparator = '\0';
+
 std::vector<std::string_view> split(std::string_view s, char sep) {
   std::vector<std::string_view> fields;
   for (std::size_t start = 0;;) {
@@ -51,7 +55,7 @@ std::uint32_t count_or_zero(const std::vector<std::string_view>& words, std::siz
 }  // namespace
 
 std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::string& repo_path) {
-  std::vector<std::string_view> fields = split(line, '|');
+  std::vector<std::string_view> fields = split(line, kFieldSeparator);
   if (fields.size() < 2) return std::nullopt;
   BranchInfo branch;
   branch.name = fields[1];
@@ -60,9 +64,11 @@ std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::st
   std::string upstream = text::trim(fields[2]);
   if (upstream.empty()) return branch;
 
-  // Upstream first: the left count is what only the upstream has. "--" keeps
-  // the range from being read as a path.
-  auto counted = run_git_local(repo_path, {"rev-list", "--left-right", "--count", upstream + "..." + branch.name, "--"});
+  // Upstream first: the left count is what only the upstream has. The
+  // upstream comes from configuration and may start with "-", so the range
+  // follows "--end-of-options"; "--" keeps it from being read as a path.
+  auto counted = run_git_read_only(
+      repo_path, {"rev-list", "--left-right", "--count", "--end-of-options", upstream + "..." + branch.name, "--"});
   if (counted && counted->success) {
     std::vector<std::string_view> counts = words(counted->stdout_text);
     branch.behind = count_or_zero(counts, 0);
@@ -73,7 +79,8 @@ std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::st
 }
 
 std::expected<std::vector<BranchInfo>, std::string> list_branches_sync(std::string repo_path) {
-  auto out = run_git_local(repo_path, {"for-each-ref", "refs/heads", "--format=%(HEAD)|%(refname:short)|%(upstream:short)"});
+  auto out = run_git_read_only(repo_path,
+                               {"for-each-ref", "refs/heads", "--format=%(HEAD)%00%(refname:short)%00%(upstream:short)"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<BranchInfo> branches;

@@ -25,7 +25,7 @@ struct BranchInfo {
 
 void to_json(nlohmann::ordered_json& j, const BranchInfo& value);
 
-// One "%(HEAD)|%(refname:short)|%(upstream:short)" line; counts the commits
+// One "%(HEAD)%00%(refname:short)%00%(upstream:short)" line (fields split at NUL); counts the commits
 // apart when there is an upstream (a failed count leaves both at 0).
 std::optional<BranchInfo> parse_branch_line(std::string_view line, const std::string& repo_path);
 

@@ -16,7 +16,9 @@ void to_json(nlohmann::ordered_json& j, const StashInfo& value) {
 
 namespace {
 
-constexpr char kUnitSeparator = '\x1f';
+// Between the fields of a line: NUL cannot occur in a stash message, while
+// U+001F can.
+constexpr char kFieldSeparator = '\0';
 
 std::string count_of(std::size_t n, std::string_view noun) {
   return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
@@ -59,9 +61,9 @@ std::expected<CommandResult, std::string> run_on_entry(const std::string& repo_p
 }  // namespace
 
 std::optional<StashInfo> parse_stash_line(std::string_view line) {
-  std::size_t first = line.find(kUnitSeparator);
+  std::size_t first = line.find(kFieldSeparator);
   if (first == std::string_view::npos) return std::nullopt;
-  std::size_t second = line.find(kUnitSeparator, first + 1);
+  std::size_t second = line.find(kFieldSeparator, first + 1);
   if (second == std::string_view::npos) return std::nullopt;
   StashInfo info;
   info.stash_ref = line.substr(0, first);
@@ -89,7 +91,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
     }
   }
 
-  auto status = run_git_local(repo_path, {"status", "--porcelain"});
+  auto status = run_git_read_only(repo_path, {"status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
   std::size_t changed = 0, tracked = 0;
   for (const std::string& line : text::lines(status->stdout_text)) {
@@ -116,7 +118,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
 }
 
 std::expected<std::vector<StashInfo>, std::string> list_stashes_sync(std::string repo_path) {
-  auto out = run_git_local(repo_path, {"stash", "list", "--format=%gd%x1f%gs%x1f%cr"});
+  auto out = run_git_read_only(repo_path, {"stash", "list", "--format=%gd%x00%gs%x00%cr"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<StashInfo> entries;

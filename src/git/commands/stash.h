@@ -23,7 +23,7 @@ struct StashInfo {
 
 void to_json(nlohmann::ordered_json& j, const StashInfo& value);
 
-// One "%gd\x1f%gs\x1f%cr" line; fewer than three fields give nothing.
+// One "%gd%x00%gs%x00%cr" line (fields split at NUL); fewer than three fields give nothing.
 std::optional<StashInfo> parse_stash_line(std::string_view line);
 
 // Everything git stashes by default, or only `paths` (untracked ones

@@ -112,7 +112,7 @@ std::optional<FileStatus> parse_status_line(std::string_view line) {
 }
 
 std::expected<std::vector<FileStatus>, std::string> status_sync(std::string repo_path) {
-  auto out = run_git_local(repo_path, {"status", "--porcelain=v1"});
+  auto out = run_git_read_only(repo_path, {"status", "--porcelain=v1"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<FileStatus> files;
@@ -139,9 +139,12 @@ std::expected<void, std::string> unstage_file_sync(std::string repo_path, std::s
 
 std::expected<void, std::string> discard_file_sync(std::string repo_path, std::string path) {
   if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
-  auto tracked = run_git_local(repo_path, {"ls-files", "--error-unmatch", "--", literal_top_pathspec(path)});
+  // The file is deleted only when git answered cleanly that the index holds
+  // nothing at the path; any failure (a corrupt index, a time-out) leaves it.
+  auto tracked = run_git_local(repo_path, {"ls-files", "-z", "--", literal_top_pathspec(path)});
   if (!tracked) return std::unexpected(std::move(tracked.error()));
-  if (tracked->success) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
+  if (!tracked->success) return std::unexpected(std::move(tracked->stderr_text));
+  if (!tracked->stdout_text.empty()) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
 
   // Untracked: the file is deleted from the top of the working tree, which is
   // where the path is relative to; a folder that is no working tree stops here.

@@ -2,7 +2,7 @@
 
 namespace git::log {
 
-std::vector<GraphEdge> build_edges(const std::vector<RawCommit>& commits, const std::vector<std::uint64_t>& lanes,
+std::vector<GraphEdge> build_edges(std::span<const RawCommit> commits, const std::vector<std::uint64_t>& lanes,
                                    const RowMap& rows) {
   std::vector<GraphEdge> edges;
   edges.reserve(commits.size());

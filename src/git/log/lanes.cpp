@@ -28,7 +28,7 @@ bool is_awaited(const LaneTable& slots, std::string_view hash) {
 
 }  // namespace
 
-LaneLayout assign_lanes(const std::vector<RawCommit>& commits) {
+LaneLayout assign_lanes(std::span<const RawCommit> commits) {
   LaneLayout layout;
   layout.lanes.reserve(commits.size());
   LaneTable slots;

@@ -2,6 +2,7 @@
 // Lane assignment: which column of the drawing each commit stands in.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "git/log/parse.h"
@@ -16,6 +17,6 @@ struct LaneLayout {
 // Commits must be in topological order, newest first. A lane waits for the
 // parent of the commit placed in it; a commit takes the lowest lane waiting
 // for it, or the lowest free lane when none waits (a branch tip).
-LaneLayout assign_lanes(const std::vector<RawCommit>& commits);
+LaneLayout assign_lanes(std::span<const RawCommit> commits);
 
 }  // namespace git::log

@@ -1,6 +1,7 @@
 #include "git/log/parse.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "text.h"
@@ -8,7 +9,7 @@
 namespace git::log {
 namespace {
 
-constexpr char kFieldSeparator = '\x1f';
+constexpr char kFieldSeparator = '\0';
 
 // git keeps its commit counter in a C int; a larger count is read
 // differently by different versions, and no history is that long anyway.
@@ -42,6 +43,13 @@ std::vector<std::string> split_refs(std::string_view field) {
   return out;
 }
 
+// git prints 0 for a date it cannot read; so do we.
+std::uint64_t parse_seconds(std::string_view field) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  return error == std::errc{} && end == field.data() + field.size() ? value : 0;
+}
+
 }  // namespace
 
 std::vector<std::string> log_arguments(std::uint64_t limit) {
@@ -51,9 +59,8 @@ std::vector<std::string> log_arguments(std::uint64_t limit) {
           "--tags",
           "--remotes",
           "--topo-order",
-          "--date=relative",
           "--max-count=" + std::to_string(count),
-          "--pretty=format:%H%x1f%P%x1f%an%x1f%ad%x1f%s%x1f%D"};
+          "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D"};
 }
 
 std::optional<RawCommit> parse_log_line(std::string_view line) {
@@ -75,17 +82,26 @@ std::optional<RawCommit> parse_log_line(std::string_view line) {
   commit.hash = std::string(fields[0]);
   commit.parents = split_parents(fields[1]);
   commit.author = std::string(fields[2]);
-  commit.date = std::string(fields[3]);
+  commit.author_time = parse_seconds(fields[3]);
   commit.message = std::string(fields[4]);
   commit.refs = split_refs(fields[5]);
   return commit;
 }
 
-std::vector<RawCommit> parse_log(std::string_view output) {
+std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends) {
   std::vector<RawCommit> commits;
-  for (const std::string& line : text::lines(output)) {
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string_view::npos) end = output.size();
+    std::string_view line = output.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
     if (line.empty()) continue;
-    if (auto commit = parse_log_line(line)) commits.push_back(std::move(*commit));
+    if (auto commit = parse_log_line(line)) {
+      commits.push_back(std::move(*commit));
+      if (row_ends) row_ends->push_back(end);
+    }
   }
   return commits;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Reading git's log output, one commit per line.
+// Reading git's log output: one commit per line, its fields split by NUL,
+// which no field can hold (a subject may hold any other control character).
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@ struct RawCommit {
   std::string hash;
   std::vector<std::string> parents;
   std::string author;
-  std::string date;
+  std::uint64_t author_time = 0;  // seconds since the epoch; dated when answered
   std::string message;
   std::vector<std::string> refs;
 };
@@ -21,11 +22,12 @@ struct RawCommit {
 // The log's arguments for `limit` commits plus one, which tells whether more exist.
 std::vector<std::string> log_arguments(std::uint64_t limit);
 
-// One line of fields split by U+001F: hash, parents, author, date, subject,
-// decorations. Lines of fewer than six fields give nothing.
+// One line of fields split by NUL: hash, parents, author, author time,
+// subject, decorations. Lines of fewer than six fields give nothing.
 std::optional<RawCommit> parse_log_line(std::string_view line);
 
-// Every commit of the log's output, skipping lines that do not parse.
-std::vector<RawCommit> parse_log(std::string_view output);
+// Every commit of the log's output, skipping lines that do not parse. With
+// `row_ends`, also where each parsed commit's line ends in the output.
+std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends = nullptr);
 
 }  // namespace git::log

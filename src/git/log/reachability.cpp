@@ -5,7 +5,7 @@
 
 namespace git::log {
 
-RowMap map_rows(const std::vector<RawCommit>& commits) {
+RowMap map_rows(std::span<const RawCommit> commits) {
   RowMap rows;
   rows.reserve(commits.size());
   for (std::size_t row = 0; row < commits.size(); ++row) rows.emplace(commits[row].hash, row);
@@ -23,7 +23,7 @@ std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const 
 }
 
 std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
-                                                                    const std::vector<RawCommit>& commits,
+                                                                    std::span<const RawCommit> commits,
                                                                     const RowMap& rows) {
   std::unordered_set<std::string_view> reached;
   reached.reserve(commits.size());

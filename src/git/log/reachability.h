@@ -2,6 +2,7 @@
 // Which loaded commits a remote-tracking branch already contains.
 
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,7 +16,7 @@ namespace git::log {
 // Hash of each loaded commit to its row.
 using RowMap = std::unordered_map<std::string_view, std::size_t>;
 
-RowMap map_rows(const std::vector<RawCommit>& commits);
+RowMap map_rows(std::span<const RawCommit> commits);
 
 // The commits that the remote-tracking branches point at, as git lists them.
 std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const std::string& repo_path);
@@ -25,7 +26,7 @@ std::expected<std::vector<std::string>, std::string> remote_tracking_tips(const 
 // has no remote has nothing to push to one. The set's views point into
 // `tips` and `commits`.
 std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
-                                                                    const std::vector<RawCommit>& commits,
+                                                                    std::span<const RawCommit> commits,
                                                                     const RowMap& rows);
 
 }  // namespace git::log

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <strings.h>
 #include <vector>
 
@@ -51,58 +55,138 @@ std::string network_error(const std::string& url, GError* error) {
   return "could not reach " + url + ": " + take_error(error);
 }
 
-// Redirects are followed (release hosts use them), but a reply that ended up
-// on a plain-HTTP address is never used.
-std::expected<void, std::string> stayed_secure(SoupMessage* message, const std::string& url) {
-  GUri* final_uri = soup_message_get_uri(message);
-  const char* scheme = final_uri ? g_uri_get_scheme(final_uri) : nullptr;
-  if (scheme && g_ascii_strcasecmp(scheme, "https") == 0) return {};
-  char* where = final_uri ? g_uri_to_string(final_uri) : g_strdup("an unknown address");
-  std::string text = "refusing " + url + ": it redirected to " + where + ", and only https:// is allowed";
-  g_free(where);
-  return std::unexpected(text);
+bool is_followed_redirect(unsigned status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
+struct Opened {
+  Owned<SoupMessage> message;
+  Owned<GInputStream> stream;
+  std::string url;  // where the reply came from
+};
+
+// Sends the request and follows redirects ourselves, one hop at a time, each
+// only to an https address and at most kMaxRedirects of them: libsoup's own
+// following would send a plain-HTTP request before we could refuse it, and
+// would let a plain hop in the middle choose where the chain ends.
+std::expected<Opened, std::string> open_following(SoupSession* session, const std::string& first_url,
+                                                  GCancellable* cancellable) {
+  std::string url = first_url;
+  for (int hop = 0;; ++hop) {
+    auto message = make_message(url);
+    if (!message) return std::unexpected(message.error());
+    soup_message_add_flags(message->get(), SOUP_MESSAGE_NO_REDIRECT);
+    GError* error = nullptr;
+    Owned<GInputStream> stream(soup_session_send(session, message->get(), cancellable, &error));
+    if (!stream) return std::unexpected(network_error(url, error));
+    unsigned status = soup_message_get_status(message->get());
+    const char* location =
+        soup_message_headers_get_one(soup_message_get_response_headers(message->get()), "Location");
+    if (!is_followed_redirect(status) || !location) return Opened{std::move(*message), std::move(stream), url};
+    g_input_stream_close(stream.get(), nullptr, nullptr);
+    if (hop >= kMaxRedirects)
+      return std::unexpected("refusing " + first_url + ": more than " + std::to_string(kMaxRedirects) + " redirects");
+    char* resolved = g_uri_resolve_relative(url.c_str(), location, G_URI_FLAGS_NONE, nullptr);
+    std::string next = resolved ? resolved : location;
+    g_free(resolved);
+    if (!is_https(next))
+      return std::unexpected("refusing " + first_url + ": it redirected to " + next + ", and only https:// is allowed");
+    url = std::move(next);
+  }
+}
+
+// Cancels a download that has run for too long, however it trickles.
+class Deadline {
+ public:
+  Deadline(GCancellable* cancellable, unsigned secs)
+      : cancellable_(cancellable), thread_([this, secs] { watch(secs); }) {}
+  ~Deadline() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  bool expired() {
+    std::lock_guard lock(mutex_);
+    return expired_;
+  }
+
+ private:
+  void watch(unsigned secs) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, std::chrono::seconds(secs), [&] { return done_; })) {
+      expired_ = true;
+      g_cancellable_cancel(cancellable_);
+    }
+  }
+  GCancellable* cancellable_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  bool expired_ = false;
+  std::thread thread_;
+};
 
 }  // namespace
 
 bool is_https(const std::string& url) { return url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0; }
 
-std::expected<HttpReply, std::string> fetch(const std::string& url, const FetchOptions& options) {
-  auto message = make_message(url);
-  if (!message) return std::unexpected(message.error());
+std::expected<HttpReply, std::string> fetch(const std::string& url, const FetchOptions& options,
+                                            std::uint64_t max_bytes) {
   auto session = make_session(options);
   if (!session) return std::unexpected(session.error());
-  GError* error = nullptr;
-  GBytes* bytes = soup_session_send_and_read(session->get(), message->get(), nullptr, &error);
-  if (!bytes) return std::unexpected(network_error(url, error));
-  if (auto secure = stayed_secure(message->get(), url); !secure) {
-    g_bytes_unref(bytes);
-    return std::unexpected(secure.error());
+  auto opened = open_following(session->get(), url, nullptr);
+  if (!opened) return std::unexpected(opened.error());
+  HttpReply reply{soup_message_get_status(opened->message.get()), {}};
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    GError* error = nullptr;
+    gssize got = g_input_stream_read(opened->stream.get(), buffer.data(), buffer.size(), nullptr, &error);
+    if (got < 0) return std::unexpected(network_error(opened->url, error));
+    if (got == 0) break;
+    reply.body.append(buffer.data(), static_cast<std::size_t>(got));
+    if (reply.body.size() > max_bytes) {
+      reply.body.resize(max_bytes);
+      reply.too_large = true;
+      break;
+    }
   }
-  gsize size = 0;
-  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  HttpReply reply{soup_message_get_status(message->get()), std::string(data ? data : "", size)};
-  g_bytes_unref(bytes);
+  g_input_stream_close(opened->stream.get(), nullptr, nullptr);
   return reply;
 }
 
 std::expected<void, std::string> download_to(const std::string& url, int fd, const FetchOptions& options) {
-  auto message = make_message(url);
-  if (!message) return std::unexpected(message.error());
   auto session = make_session(options);
   if (!session) return std::unexpected(session.error());
-  GError* error = nullptr;
-  Owned<GInputStream> stream(soup_session_send(session->get(), message->get(), nullptr, &error));
-  if (!stream) return std::unexpected(network_error(url, error));
-  if (auto secure = stayed_secure(message->get(), url); !secure) return std::unexpected(secure.error());
-  unsigned status = soup_message_get_status(message->get());
+  Owned<GCancellable> cancellable(g_cancellable_new());
+  Deadline deadline(cancellable.get(), options.download_total_secs);
+  auto too_slow = [&] {
+    return "the download of " + url + " took longer than " + std::to_string(options.download_total_secs) + " seconds";
+  };
+  auto opened = open_following(session->get(), url, cancellable.get());
+  if (!opened) return std::unexpected(deadline.expired() ? too_slow() : opened.error());
+  unsigned status = soup_message_get_status(opened->message.get());
   if (status < 200 || status > 299)
     return std::unexpected("the download of " + url + " failed with HTTP status " + std::to_string(status));
   std::vector<char> buffer(1 << 16);
+  std::uint64_t total = 0;
   while (true) {
-    gssize got = g_input_stream_read(stream.get(), buffer.data(), buffer.size(), nullptr, &error);
-    if (got < 0) return std::unexpected(network_error(url, error));
+    GError* error = nullptr;
+    gssize got = g_input_stream_read(opened->stream.get(), buffer.data(), buffer.size(), cancellable.get(), &error);
+    if (got < 0) {
+      if (deadline.expired()) {
+        if (error) g_error_free(error);
+        return std::unexpected(too_slow());
+      }
+      return std::unexpected(network_error(opened->url, error));
+    }
     if (got == 0) break;
+    total += static_cast<std::uint64_t>(got);
+    if (total > options.max_download_bytes)
+      return std::unexpected("the download of " + url + " is larger than " + std::to_string(options.max_download_bytes) +
+                             " bytes");
     for (gssize done = 0; done < got;) {
       ssize_t wrote = ::write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
       if (wrote < 0) {
@@ -112,7 +196,7 @@ std::expected<void, std::string> download_to(const std::string& url, int fd, con
       done += wrote;
     }
   }
-  g_input_stream_close(stream.get(), nullptr, nullptr);
+  g_input_stream_close(opened->stream.get(), nullptr, nullptr);
   return {};
 }
 

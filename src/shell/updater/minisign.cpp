@@ -110,7 +110,7 @@ std::expected<std::array<unsigned char, crypto_generichash_BYTES_MAX>, std::stri
 
 }  // namespace
 
-std::expected<void, std::string> verify_minisign(const std::filesystem::path& file, const std::string& public_key_b64,
+std::expected<std::string, std::string> verify_minisign(const std::filesystem::path& file, const std::string& public_key_b64,
                                                  const std::string& signature_b64) {
   if (sodium_init() < 0) return std::unexpected(std::string("the signature library cannot start"));
   auto key = parse_public_key(public_key_b64);
@@ -139,7 +139,7 @@ std::expected<void, std::string> verify_minisign(const std::filesystem::path& fi
   if (crypto_sign_verify_detached(sig->global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
                                   global.size(), key->key.data()) != 0)
     return std::unexpected(std::string("the update signature's trusted comment has been changed"));
-  return {};
+  return sig->trusted_comment;
 }
 
 }  // namespace shell::updater

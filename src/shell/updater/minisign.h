@@ -11,8 +11,9 @@
 namespace shell::updater {
 
 // `public_key_b64`: Base64 of a minisign public-key file (comment line and key
-// line). `signature_b64`: Base64 of a .minisig file.
-std::expected<void, std::string> verify_minisign(const std::filesystem::path& file, const std::string& public_key_b64,
+// line). `signature_b64`: Base64 of a .minisig file. Answers the verified
+// trusted comment.
+std::expected<std::string, std::string> verify_minisign(const std::filesystem::path& file, const std::string& public_key_b64,
                                                  const std::string& signature_b64);
 
 }  // namespace shell::updater

@@ -37,7 +37,7 @@ std::string update_record(std::uint64_t handle, const std::string& current, cons
 }
 
 void check(const std::shared_ptr<UpdaterState>& state, Invocation& call) {
-  spawn_task([state, respond = call.respond] {
+  auto queued = spawn_task([state, respond = call.respond] {
     auto outcome = updater::check_for_update(state->config, state->current_version, updater::FetchOptions{});
     if (!outcome) return respond(Reply{false, outcome.error()});
     if (!*outcome) return respond(Reply{true, "null"});
@@ -48,7 +48,8 @@ void check(const std::shared_ptr<UpdaterState>& state, Invocation& call) {
       state->found[handle] = **outcome;
     }
     respond(Reply{true, update_record(handle, state->current_version, **outcome)});
-  });
+  }, Lane::remote);
+  if (!queued) call.reject(queued.error());
 }
 
 void download_and_install(const std::shared_ptr<UpdaterState>& state, Invocation& call) {
@@ -62,11 +63,22 @@ void download_and_install(const std::shared_ptr<UpdaterState>& state, Invocation
   }
   if (state->executable.empty()) return call.reject(std::string("cannot tell where the running program is installed"));
   if (state->installing.exchange(true)) return call.reject(std::string("an update is already being installed"));
-  spawn_task([state, release, respond = call.respond] {
-    auto installed = updater::install_release(release, state->config.pubkey, state->executable, updater::FetchOptions{});
+  auto queued = spawn_task([state, release, respond = call.respond] {
+    std::expected<void, std::string> installed;
+    try {
+      installed = updater::install_release(release, state->config.pubkey, state->current_version, state->executable,
+                                           updater::FetchOptions{});
+    } catch (const std::exception& e) {
+      installed = std::unexpected(std::string("the update was not installed: ") + e.what());
+    }
+    // However the install ended, a later one may start.
     state->installing = false;
     respond(installed ? Reply{true, "null"} : Reply{false, installed.error()});
-  });
+  }, Lane::remote);
+  if (!queued) {
+    state->installing = false;
+    call.reject(queued.error());
+  }
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ struct EndpointFailure {
 };
 
 std::expected<Release, EndpointFailure> fetch_manifest(const std::string& endpoint, const FetchOptions& options) {
-  auto reply = fetch(endpoint, options);
+  auto reply = fetch(endpoint, options, kMaxManifestBytes);
   if (!reply) return std::unexpected(EndpointFailure{false, reply.error()});
+  if (reply->too_large)
+    return std::unexpected(EndpointFailure{
+        true, std::string(kInvalidManifestText) + ": the manifest is larger than " + std::to_string(kMaxManifestBytes) +
+                  " bytes"});
   if (reply->status < 200 || reply->status > 299)
     return std::unexpected(
         EndpointFailure{true, std::string(kInvalidManifestText) + ": HTTP status " + std::to_string(reply->status)});
@@ -67,7 +71,22 @@ std::expected<std::optional<Release>, std::string> check_for_update(const config
   return std::unexpected(last_failure);
 }
 
+std::optional<std::string> signed_build_error(const std::string& trusted_comment, const std::string& manifest_version,
+                                              const std::string& running_version, const std::string& platform) {
+  std::string expected = "vostrel " + manifest_version + " " + platform;
+  if (trusted_comment != expected)
+    return "the signed build is \"" + trusted_comment + "\", not \"" + expected + "\"";
+  try {
+    if (!is_newer(config::parse_semver(manifest_version), config::parse_semver(running_version)))
+      return "the signed build " + manifest_version + " is not newer than " + running_version;
+  } catch (const std::invalid_argument& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
 std::expected<void, std::string> install_release(const Release& release, const std::string& public_key_b64,
+                                                 const std::string& running_version,
                                                  const std::filesystem::path& target, const FetchOptions& options) {
   std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string pattern = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
@@ -81,8 +100,10 @@ std::expected<void, std::string> install_release(const Release& release, const s
     return std::unexpected(downloaded.error());
   if (::fsync(temp.fd) != 0) return std::unexpected("cannot write the update: " + text::os_error(errno));
 
-  if (auto verified = verify_minisign(temp.path, public_key_b64, release.signature); !verified)
-    return std::unexpected("the update was not installed: " + verified.error());
+  auto verified = verify_minisign(temp.path, public_key_b64, release.signature);
+  if (!verified) return std::unexpected("the update was not installed: " + verified.error());
+  if (auto refusal = signed_build_error(*verified, release.version, running_version, platform_key()))
+    return std::unexpected("the update was not installed: " + *refusal);
 
   struct stat current {};
   mode_t mode = ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;

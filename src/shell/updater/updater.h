@@ -26,10 +26,18 @@ std::expected<std::optional<Release>, std::string> check_for_update(const config
                                                                     const FetchOptions& options);
 
 // Downloads the release to a temporary file in the target's folder, verifies
-// it against `public_key_b64`, and renames it over `target`. The target is
-// untouched unless every step succeeded.
+// it against `public_key_b64`, and renames it over `target`. The manifest is
+// not signed, so the signed trusted comment decides what the build is: it
+// must read exactly "vostrel <version> <platform>", with the manifest's
+// version, strictly newer than `running_version`, and this build's platform.
+// The target is untouched unless every step succeeded.
 std::expected<void, std::string> install_release(const Release& release, const std::string& public_key_b64,
+                                                 const std::string& running_version,
                                                  const std::filesystem::path& target, const FetchOptions& options);
+
+// Why the verified trusted comment does not name a build to install, or nothing.
+std::optional<std::string> signed_build_error(const std::string& trusted_comment, const std::string& manifest_version,
+                                              const std::string& running_version, const std::string& platform);
 
 // Replaces this process with `executable` run with `args` (args[0] included).
 // Returns only when that fails.

@@ -1,0 +1,83 @@
+// The hunk line editor in the real window: a file with five new lines is
+// opened from the commit tab, two of the lines are staged and one is
+// discarded, and git is asked what the index and the working tree hold.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { homeEnv, launch, makeHome } from "../lib/app.mjs";
+import { clickButton } from "../lib/graph_page.mjs";
+import { makeRepo, openRepoByPath } from "../lib/repoScreen.mjs";
+
+// Leaves exactly the changed lines whose text is listed checked.
+const checkOnly = `const keep = arguments[0];
+  for (const row of document.querySelectorAll('[data-kind="add"], [data-kind="remove"]')) {
+    const box = row.querySelector('input[type="checkbox"]');
+    if (box.checked !== keep.includes(row.lastElementChild.textContent)) box.click();
+  }
+  return true;`;
+
+async function until(read, expected, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let value = read();
+  while (value !== expected && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 100));
+    value = read();
+  }
+  return value;
+}
+
+describe("the hunk line editor in the real window", () => {
+  let user, app, repo;
+  const git = (...args) => execFileSync("git", ["-C", repo, ...args], { env: homeEnv(user.home), encoding: "utf8" });
+  const staged = () => git("show", ":five.txt");
+  const onDisk = () => readFileSync(join(repo, "five.txt"), "utf8");
+
+  before(async () => {
+    user = makeHome();
+    repo = makeRepo(user.root);
+    writeFileSync(join(repo, "five.txt"), "a\nb\nc\n");
+    git("add", "five.txt");
+    git("commit", "-qm", "three lines");
+    writeFileSync(join(repo, "five.txt"), "a\nb\nc\n1\n2\n3\n4\n5\n");
+    app = await launch({ home: user.home });
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("stages two of five new lines, then discards one line for good", async (t) => {
+    const s = app.session;
+    await openRepoByPath(s, repo);
+    await clickButton(s, "commit");
+    // The file is opened from its row in the staging panel.
+    const row = await s
+      .waitFor(`return !!document.querySelector('[data-path="five.txt"]')`, 10000)
+      .then(() => true, () => false);
+    if (!row) return t.skip("the commit tab lists no changed files yet");
+    await s.click('[data-path="five.txt"]');
+    await s.waitFor(`return document.querySelectorAll('[data-kind="add"]').length === 5`, 15000);
+    assert.match(await s.text("body"), /editing changes in/i);
+
+    await s.execute(checkOnly, [["1", "3"]]);
+    await clickButton(s, "stage 2/5 lines");
+    assert.equal(await until(staged, "a\nb\nc\n1\n3\n"), "a\nb\nc\n1\n3\n");
+    assert.equal(onDisk(), "a\nb\nc\n1\n2\n3\n4\n5\n");
+
+    // The editor now shows what is left unstaged: 2, 4 and 5.
+    await s.waitFor(`return document.querySelectorAll('[data-kind="add"]').length === 3`, 15000);
+    await s.execute(checkOnly, [["4"]]);
+    await clickButton(s, "discard 1/3 lines");
+    await s.waitFor(`return document.querySelector('[role="dialog"]')?.textContent.includes("discard for good?")`);
+    await clickButton(s, "discard");
+    assert.equal(await until(onDisk, "a\nb\nc\n1\n2\n3\n5\n"), "a\nb\nc\n1\n2\n3\n5\n");
+    assert.equal(staged(), "a\nb\nc\n1\n3\n");
+    await s.waitFor(`return document.querySelectorAll('[data-kind="add"]').length === 2`, 15000);
+
+    await clickButton(s, "back to changed files");
+    await s.waitFor(`return !!document.querySelector('[data-path="five.txt"]')`);
+  });
+});

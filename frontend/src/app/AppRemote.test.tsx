@@ -1,0 +1,100 @@
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { wireSuccess } from "../bridge/testRecords";
+import App from "./App";
+
+type Handler = (args: InvokeArgs) => unknown;
+
+function backEnd(over: Record<string, Handler>) {
+  const calls: [string, InvokeArgs][] = [];
+  const handlers: Record<string, Handler> = {
+    check_git_available: () => ({ available: true, version: "git version 2.39" }),
+    open_repo: ({ path }) => ({ name: "demo", path, current_branch: "main" }),
+    commit_graph: () => ({ lane_count: 0, has_more: false, commits: [], edges: [] }),
+    status: () => [],
+    list_branches: () => [{ name: "main", is_current: true, upstream: "origin/main", ahead: 0, behind: 0 }],
+    list_stashes: () => [],
+    check_git_identity: () => ({ name: "ann", email: "ann@example.com" }),
+    check_tour_offered: () => true,
+    ...over,
+  };
+  setInvokeForTests(async (cmd, args = {}) => {
+    calls.push([cmd, args]);
+    const handler = handlers[cmd];
+    if (!handler) throw `command ${cmd} not found`;
+    return handler(args);
+  });
+  return calls;
+}
+
+async function openDemo() {
+  render(<App />);
+  fireEvent.click(await screen.findByRole("button", { name: "or paste a path instead" }));
+  fireEvent.change(screen.getByLabelText("repository path"), { target: { value: "/work/demo" } });
+  fireEvent.click(screen.getByRole("button", { name: "open" }));
+  await screen.findByRole("navigation", { name: "commands" });
+}
+
+describe("App's remote operations", () => {
+  beforeEach(() => window.localStorage.clear());
+  afterEach(() => setInvokeForTests(null));
+
+  it("a push refused over commits reset past offers the force push, which runs on confirm", async () => {
+    const calls = backEnd({
+      push: () => ({
+        ...wireSuccess,
+        success: false,
+        non_fast_forward: true,
+        data: { remote: "origin/main", rewound: true },
+        command: "git push",
+      }),
+      force_push: () => ({ ...wireSuccess, data: { after: "b", before: "a", remote: "origin/main" } }),
+    });
+    await openDemo();
+    fireEvent.click(screen.getByRole("button", { name: "push" }));
+    const dialog = await screen.findByRole("dialog", { name: "force push instead?" });
+    expect(dialog).toHaveTextContent(
+      "origin/main still has commits you reset past - a normal push can't work here, and pulling would just bring " +
+        "them back. force-pushing makes origin/main match your branch exactly.",
+    );
+    fireEvent.click(within(dialog).getByRole("button", { name: "force push" }));
+    await waitFor(() => expect(calls.map((c) => c[0])).toContain("force_push"));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  });
+
+  it("the sidebar's stash opens the dialog and stashes the chosen files", async () => {
+    const calls = backEnd({
+      status: () => [
+        { path: "a.txt", staged: false, status_label: "modified" },
+        { path: "b.txt", staged: false, status_label: "modified" },
+      ],
+      stash: () => wireSuccess,
+    });
+    await openDemo();
+    fireEvent.click(screen.getByRole("button", { name: "stash" }));
+    const dialog = await screen.findByRole("dialog", { name: "set changes aside" });
+    fireEvent.click(within(dialog).getByRole("checkbox", { name: /b\.txt/ }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "stash 1 file" }));
+    await waitFor(() => expect(calls.find((c) => c[0] === "stash")?.[1]).toEqual({ repoPath: "/work/demo", message: "", paths: ["a.txt"] }));
+  });
+
+  it("dropping from the stash tab asks first and drops on confirm", async () => {
+    const calls = backEnd({
+      list_stashes: () => [{ stash_ref: "stash@{0}", message: "On main: wip", branch: "main", date: "now" }],
+      drop_stash: () => ({ ...wireSuccess, data: { stashRef: "stash@{0}" } }),
+    });
+    await openDemo();
+    fireEvent.click(screen.getByRole("tab", { name: "stash" }));
+    fireEvent.click(await screen.findByRole("button", { name: "drop" }));
+    const dialog = await screen.findByRole("dialog", { name: "drop this stash?" });
+    expect(dialog).toHaveTextContent('this deletes "On main: wip" for good. the changes it held can\'t be brought back.');
+    fireEvent.click(within(dialog).getByRole("button", { name: "cancel" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(calls.map((c) => c[0])).not.toContain("drop_stash");
+
+    fireEvent.click(screen.getByRole("button", { name: "drop" }));
+    fireEvent.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "drop stash" }));
+    await waitFor(() => expect(calls.find((c) => c[0] === "drop_stash")?.[1]).toEqual({ repoPath: "/work/demo", stashRef: "stash@{0}" }));
+  });
+});

@@ -1,0 +1,132 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { wireSuccess } from "../bridge/testRecords";
+import type { CommitGraphData } from "../bridge/types";
+import type { OperationHookContext } from "./operations";
+import { useRemoteOperations } from "./useRemoteOperations";
+
+const headGraph: CommitGraphData = {
+  laneCount: 1,
+  hasMore: false,
+  commits: [
+    { hash: "h1", parents: [], author: "a", date: "now", message: "m", refs: ["HEAD -> main"], lane: 0, row: 0, onRemote: false },
+  ],
+  edges: [],
+};
+
+function setUp(answer: (cmd: string) => unknown) {
+  const calls: string[] = [];
+  setInvokeForTests(async (cmd: string, args: InvokeArgs = {}) => {
+    calls.push(`${cmd}:${JSON.stringify(args)}`);
+    return answer(cmd);
+  });
+  const ctx: OperationHookContext = {
+    repo: { name: "r", path: "/repo", currentBranch: "main" },
+    setBusy: vi.fn((key) => void calls.push(`busy:${key}`)),
+    applyResult: vi.fn((kind, result) => {
+      calls.push(`explain:${kind}`);
+      return { isError: !result.success } as never;
+    }),
+    refresh: vi.fn(async () => {
+      calls.push("refresh");
+      return headGraph;
+    }),
+    pulseHead: vi.fn(() => void calls.push("pulse")),
+    recordUndo: vi.fn(() => void calls.push("undo")),
+    setLastAction: vi.fn((d) => void calls.push(`lastAction:${d?.kind}`)),
+    setPausedOp: vi.fn((op) => void calls.push(`paused:${JSON.stringify(op)}`)),
+    loadPreviewFiles: vi.fn(),
+    setPreviewFiles: vi.fn(),
+  };
+  const dialogs = {
+    setStashDialogOpen: vi.fn((open: boolean) => void calls.push(`stashDialog:${open}`)),
+    setForcePushOffer: vi.fn((offer) => void calls.push(`offer:${JSON.stringify(offer)}`)),
+  };
+  const { result } = renderHook(() => useRemoteOperations(ctx, dialogs));
+  return { calls, ops: result, ctx };
+}
+
+const wire = (over: object) => ({ ...wireSuccess, ...over });
+
+describe("useRemoteOperations", () => {
+  afterEach(() => setInvokeForTests(null));
+
+  it("stash from the sidebar only opens the dialog", async () => {
+    const { calls, ops } = setUp(() => wireSuccess);
+    await act(() => ops.current.runSidebarCommand("stash"));
+    expect(calls).toEqual(["stashDialog:true"]);
+  });
+
+  it("a successful pull is explained, recorded, reloaded and pulses HEAD", async () => {
+    const { calls, ops } = setUp(() => wireSuccess);
+    await act(() => ops.current.runSidebarCommand("pull"));
+    expect(calls).toEqual(['busy:pull', 'pull:{"repoPath":"/repo"}', "explain:pull", "undo", "refresh", "pulse", "busy:null"]);
+  });
+
+  it.each([
+    [{ target: "origin/main", branch: "main", files: ["a.txt"] }, "origin/main"],
+    [{ branch: "main", files: ["a.txt"] }, "the remote"],
+  ])("a pull that stops on conflicts pauses a merge against its remote", async (data, target) => {
+    const { calls, ops } = setUp(() => wire({ success: false, conflict: true, data }));
+    await act(() => ops.current.runSidebarCommand("pull"));
+    expect(calls).toEqual([
+      "busy:pull",
+      'pull:{"repoPath":"/repo"}',
+      `paused:{"kind":"merge","target":"${target}"}`,
+      "lastAction:merge",
+      "refresh",
+      "busy:null",
+    ]);
+  });
+
+  it.each([
+    [true, ['offer:{"remote":"origin/main"}']],
+    [false, []],
+    ["true", []],
+  ])("a push refused with rewound %s offers the force push only when exactly true", async (rewound, offer) => {
+    const { calls, ops } = setUp(() =>
+      wire({ success: false, non_fast_forward: true, data: { remote: "origin/main", rewound } }),
+    );
+    await act(() => ops.current.runSidebarCommand("push"));
+    expect(calls).toEqual(["busy:push", 'push:{"repoPath":"/repo"}', "explain:push", ...offer, "refresh", "busy:null"]);
+  });
+
+  it("a rejected pull clears the busy key and shows nothing", async () => {
+    const { calls, ops } = setUp(() => Promise.reject("failed to run git: gone"));
+    await act(() => expect(ops.current.runSidebarCommand("pull")).rejects.toBe("failed to run git: gone"));
+    expect(calls).toEqual(["busy:pull", 'pull:{"repoPath":"/repo"}', "busy:null"]);
+  });
+
+  it.each([
+    [null, null],
+    [["a.txt", "new.txt"], ["a.txt", "new.txt"]],
+  ])("confirmStash closes the dialog and stashes %j without a pulse", async (paths, sent) => {
+    const { calls, ops } = setUp(() => wireSuccess);
+    await act(() => ops.current.confirmStash("wip", paths));
+    expect(calls).toEqual([
+      "stashDialog:false",
+      "busy:stash",
+      `stash:${JSON.stringify({ repoPath: "/repo", message: "wip", paths: sent })}`,
+      "explain:stash",
+      "undo",
+      "refresh",
+      "busy:null",
+    ]);
+  });
+
+  it("confirmForcePush closes the offer, force-pushes and pulses HEAD", async () => {
+    const { calls, ops } = setUp(() => wireSuccess);
+    await act(() => ops.current.confirmForcePush());
+    expect(calls).toEqual([
+      "offer:null",
+      "busy:forcePush",
+      'force_push:{"repoPath":"/repo"}',
+      "explain:forcePush",
+      "undo",
+      "refresh",
+      "pulse",
+      "busy:null",
+    ]);
+  });
+});

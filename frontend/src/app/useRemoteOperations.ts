@@ -1,0 +1,67 @@
+import { ipcApi } from "../bridge/ipcApi";
+import { buildActionDetails } from "../explain";
+import type { SidebarCommandKey } from "../remote/sidebarCommands";
+import { undoActionFor } from "../reset/undoModel";
+import { runExplainedOperation, type OperationHookContext } from "./operations";
+
+interface RemoteDialogs {
+  setStashDialogOpen: (open: boolean) => void;
+  setForcePushOffer: (offer: { remote: string } | null) => void;
+}
+
+const textOr = (value: unknown, fallback: string) => (value === undefined || value === null ? fallback : String(value));
+
+// App's own remote operations: the sidebar's pull and push (and the stash
+// dialog it opens), the stash itself, and the force push offered after a
+// push was refused over commits the branch was reset past.
+export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDialogs) {
+  async function runSidebarCommand(key: SidebarCommandKey) {
+    const repo = ctx.repo;
+    if (!repo) return;
+    if (key === "stash") {
+      dialogs.setStashDialogOpen(true);
+      return;
+    }
+    ctx.setBusy(key);
+    try {
+      const result = await (key === "pull" ? ipcApi.pull(repo.path) : ipcApi.push(repo.path));
+      if (result.conflict) {
+        // A pull that stopped on conflicts is continued as a merge and
+        // explained with the merge texts; nothing to undo, nothing to pulse.
+        ctx.setPausedOp({ kind: "merge", target: textOr(result.data.target, "the remote") });
+        ctx.setLastAction(buildActionDetails("merge", result));
+        await ctx.refresh(repo.path);
+        return;
+      }
+      const details = ctx.applyResult(key, result);
+      if (key === "push" && result.nonFastForward && result.data.rewound === true) {
+        dialogs.setForcePushOffer({ remote: textOr(result.data.remote, "the remote") });
+      }
+      if (!details.isError) ctx.recordUndo(undoActionFor(key, result));
+      const graph = await ctx.refresh(repo.path);
+      if (!details.isError) ctx.pulseHead(graph);
+    } finally {
+      ctx.setBusy(null);
+    }
+  }
+
+  async function confirmStash(label: string, paths: string[] | null) {
+    if (!ctx.repo) return;
+    dialogs.setStashDialogOpen(false);
+    await runExplainedOperation(ctx, {
+      kind: "stash",
+      run: (path) => ipcApi.stash(path, label, paths),
+      pulse: false,
+    });
+  }
+
+  async function confirmForcePush() {
+    if (!ctx.repo) return;
+    dialogs.setForcePushOffer(null);
+    // Recorded under "push"; a force push carries no commit count, so the
+    // undo model makes no entry for it.
+    await runExplainedOperation(ctx, { kind: "forcePush", undoKind: "push", run: ipcApi.forcePush });
+  }
+
+  return { runSidebarCommand, confirmStash, confirmForcePush };
+}

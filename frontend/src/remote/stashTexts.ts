@@ -1,0 +1,28 @@
+import type { StashInfo } from "../bridge/types";
+
+const plural = (n: number) => (n === 1 ? "" : "s");
+
+// The line under an entry's message: reference, branch when known, date.
+export function stashEntryDetails(entry: StashInfo): string {
+  return [entry.stashRef, ...(entry.branch ? [entry.branch] : []), entry.date].join(" · ");
+}
+
+export function stashCounterText(checked: number, listed: number): string {
+  return `${checked}/${listed} file${plural(listed)} selected`;
+}
+
+export function stashConfirmLabel(checked: number, busy: boolean): string {
+  return busy ? "working…" : `stash ${checked} file${plural(checked)}`;
+}
+
+export function dropStashMessage(message: string): string {
+  return `this deletes "${message}" for good. the changes it held can't be brought back.`;
+}
+
+export function forcePushMessage(remote: string): string {
+  return (
+    `${remote} still has commits you reset past - a normal push can't work here, and pulling would just bring them back. ` +
+    `force-pushing makes ${remote} match your branch exactly. anyone else who has those commits will need to reset ` +
+    "their own copy too. continue?"
+  );
+}

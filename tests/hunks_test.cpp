@@ -1,0 +1,349 @@
+// Hunks of one file and the hunk and line appliers, against real
+// repositories: what the index and the working tree hold afterwards, new,
+// binary, CRLF and non-UTF-8 files, a hostile user configuration, a file
+// that changed after its hunks were read, and a repository opened at a
+// subfolder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "git/commands/hunks.h"
+#include "git/commands/patch_rebuild.h"
+#include "ipc/answer.h"
+#include "support/git_sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using git::commands::apply_one_hunk;
+using git::commands::apply_selected_hunk_lines;
+using git::commands::file_diff_sync;
+using git::commands::file_hunks_sync;
+using git::commands::kHunkGoneText;
+using git::commands::kNothingSelectedText;
+using testing_support::GitSandbox;
+
+using Lines = std::set<std::uint64_t>;
+
+enum class LineCommand { Stage, Unstage, Discard };
+
+// The three line commands as the command table wires them.
+std::expected<void, std::string> apply_lines(LineCommand command, const fs::path& repo, const std::string& path,
+                                             std::uint64_t hunk, const Lines& lines,
+                                             std::optional<std::string> seen = std::nullopt) {
+  switch (command) {
+    case LineCommand::Stage:
+      return apply_selected_hunk_lines(repo.string(), path, hunk, lines, false, {"apply", "--cached", "--recount"},
+                                       false, std::move(seen));
+    case LineCommand::Unstage:
+      return apply_selected_hunk_lines(repo.string(), path, hunk, lines, true,
+                                       {"apply", "--cached", "--reverse", "--recount"}, true, std::move(seen));
+    case LineCommand::Discard:
+      return apply_selected_hunk_lines(repo.string(), path, hunk, lines, true, {"apply", "--reverse", "--recount"},
+                                       false, std::move(seen));
+  }
+  return {};
+}
+
+class Hunks : public GitSandbox {
+ protected:
+  // The staged content of a file, byte for byte.
+  std::string index_of(const fs::path& repo, const std::string& path) {
+    auto out = try_git(repo, {"cat-file", "blob", ":" + path});
+    EXPECT_EQ(out.status, 0) << out.err;
+    return out.out;
+  }
+
+  // a, b, c committed; a, B, c in the working tree.
+  fs::path abc_repo() {
+    fs::path repo = make_repo();
+    commit_file(repo, "f.txt", "a\nb\nc\n");
+    write_file(repo / "f.txt", "a\nB\nc\n");
+    return repo;
+  }
+};
+
+struct LineCase {
+  const char* name;
+  bool stage_all_first;
+  LineCommand command;
+  Lines lines;
+  const char* index;
+  const char* work_tree;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineExamples : public Hunks, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineExamples, IndexAndWorkTreeHoldTheChosenLines) {
+  const LineCase& c = GetParam();
+  fs::path repo = abc_repo();
+  if (c.stage_all_first) git(repo, {"add", "f.txt"});
+  auto applied = apply_lines(c.command, repo, "f.txt", 0, c.lines);
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "f.txt"), c.index);
+  EXPECT_EQ(read_file(repo / "f.txt"), c.work_tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineExamples,
+    ::testing::Values(LineCase{"stage_added", false, LineCommand::Stage, {3}, "a\nb\nB\nc\n", "a\nB\nc\n"},
+                      LineCase{"stage_removed", false, LineCommand::Stage, {2}, "a\nc\n", "a\nB\nc\n"},
+                      LineCase{"stage_both", false, LineCommand::Stage, {2, 3}, "a\nB\nc\n", "a\nB\nc\n"},
+                      LineCase{"discard_removed", false, LineCommand::Discard, {2}, "a\nb\nc\n", "a\nb\nB\nc\n"},
+                      LineCase{"discard_added", false, LineCommand::Discard, {3}, "a\nb\nc\n", "a\nc\n"},
+                      LineCase{"discard_both", false, LineCommand::Discard, {2, 3}, "a\nb\nc\n", "a\nb\nc\n"},
+                      LineCase{"unstage_added", true, LineCommand::Unstage, {3}, "a\nc\n", "a\nB\nc\n"},
+                      LineCase{"unstage_removed", true, LineCommand::Unstage, {2}, "a\nb\nB\nc\n", "a\nB\nc\n"}));
+
+TEST_F(Hunks, NothingSelectedOrIndicesOutOfRangeChangeNothing) {
+  fs::path repo = abc_repo();
+  struct Refusal {
+    std::uint64_t hunk;
+    Lines lines;
+    const char* text;
+  };
+  for (const Refusal& r : {Refusal{0, {}, kNothingSelectedText}, Refusal{0, {0, 1, 4}, kNothingSelectedText},
+                           Refusal{0, {3, 9}, kHunkGoneText}, Refusal{1, {3}, kHunkGoneText}})
+    for (LineCommand command : {LineCommand::Stage, LineCommand::Discard}) {
+      auto applied = apply_lines(command, repo, "f.txt", r.hunk, r.lines);
+      ASSERT_FALSE(applied);
+      EXPECT_EQ(applied.error(), r.text);
+    }
+  EXPECT_EQ(index_of(repo, "f.txt"), "a\nb\nc\n");
+  EXPECT_EQ(read_file(repo / "f.txt"), "a\nB\nc\n");
+}
+
+TEST_F(Hunks, FileHunksOfModifiedStagedCleanAndMissingFiles) {
+  fs::path repo = abc_repo();
+  auto hunks = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks, std::vector<std::string>{"@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"});
+  EXPECT_FALSE(hunks->whole_file_only);
+  EXPECT_FALSE(hunks->staged);
+  EXPECT_EQ(ipc::answer(hunks),
+            R"({"hunks":["@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"],"whole_file_only":false,"staged":false})");
+
+  git(repo, {"add", "f.txt"});
+  hunks = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks.size(), 1u);
+  EXPECT_TRUE(hunks->staged);
+
+  git(repo, {"commit", "-qm", "B"});
+  hunks = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_TRUE(hunks->hunks.empty());
+  EXPECT_FALSE(hunks->whole_file_only);
+  EXPECT_FALSE(hunks->staged);
+
+  EXPECT_FALSE(file_hunks_sync(repo.string(), "nowhere.txt"));
+  EXPECT_FALSE(file_diff_sync(repo.string(), "nowhere.txt", false));
+}
+
+TEST_F(Hunks, BinaryFileIsWholeFileOnly) {
+  fs::path repo = make_repo();
+  commit_file(repo, "i.bin", std::string("\x00\x01\x02", 3));
+  write_file(repo / "i.bin", std::string("\x00\x01\x03", 3));
+  auto hunks = file_hunks_sync(repo.string(), "i.bin");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_TRUE(hunks->hunks.empty());
+  EXPECT_TRUE(hunks->whole_file_only);
+  EXPECT_FALSE(hunks->staged);
+
+  git(repo, {"add", "i.bin"});
+  hunks = file_hunks_sync(repo.string(), "i.bin");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_TRUE(hunks->whole_file_only);
+  EXPECT_TRUE(hunks->staged);
+}
+
+TEST_F(Hunks, NewFileIsOneAddedHunkAndLinesOfItCanBeStaged) {
+  fs::path repo = make_repo();
+  commit_file(repo, "keep.txt", "k\n");
+  write_file(repo / "new.txt", "one\ntwo\nthree\n");
+  auto hunks = file_hunks_sync(repo.string(), "new.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks, std::vector<std::string>{"@@ -0,0 +1,3 @@\n+one\n+two\n+three"});
+  EXPECT_FALSE(hunks->staged);
+
+  auto diff = file_diff_sync(repo.string(), "new.txt", false);
+  ASSERT_TRUE(diff) << diff.error();
+  EXPECT_NE(diff->find("--- /dev/null\n"), std::string::npos) << *diff;
+  EXPECT_EQ(file_diff_sync(repo.string(), "new.txt", true), diff);
+
+  auto applied = apply_lines(LineCommand::Stage, repo, "new.txt", 0, {1, 3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "new.txt"), "one\nthree\n");
+  EXPECT_EQ(read_file(repo / "new.txt"), "one\ntwo\nthree\n");
+}
+
+TEST_F(Hunks, MissingFinalNewline) {
+  fs::path repo = make_repo();
+  commit_file(repo, "n.txt", "a\nb");
+  write_file(repo / "n.txt", "a\nB\nc");
+  auto hunks = file_hunks_sync(repo.string(), "n.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  ASSERT_EQ(hunks->hunks.size(), 1u);
+  // 0 @@, 1 a, 2 -b, 3 marker, 4 +B, 5 +c, 6 marker
+  EXPECT_EQ(hunks->hunks[0],
+            "@@ -1,2 +1,3 @@\n a\n-b\n\\ No newline at end of file\n+B\n+c\n\\ No newline at end of file");
+
+  // Staging B only keeps b, still without its newline, before the new line.
+  auto applied = apply_lines(LineCommand::Stage, repo, "n.txt", 0, {2, 4});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "n.txt"), "a\nB\n");
+
+  // Against that index the diff is " a", " B", "+c", marker; discarding c
+  // leaves the file ending in B and its newline.
+  applied = apply_lines(LineCommand::Discard, repo, "n.txt", 0, {3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(read_file(repo / "n.txt"), "a\nB\n");
+}
+
+TEST_F(Hunks, CrlfLinesKeepTheirCarriageReturns) {
+  fs::path repo = make_repo();
+  git(repo, {"config", "core.autocrlf", "false"});
+  commit_file(repo, "w.txt", "a\r\nb\r\nc\r\n");
+  write_file(repo / "w.txt", "a\r\nB\r\nc\r\n");
+  auto hunks = file_hunks_sync(repo.string(), "w.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks, std::vector<std::string>{"@@ -1,3 +1,3 @@\n a\r\n-b\r\n+B\r\n c\r"});
+
+  auto applied = apply_lines(LineCommand::Stage, repo, "w.txt", 0, {3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "w.txt"), "a\r\nb\r\nB\r\nc\r\n");
+
+  git(repo, {"reset", "-q"});
+  applied = apply_lines(LineCommand::Discard, repo, "w.txt", 0, {3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(read_file(repo / "w.txt"), "a\r\nc\r\n");
+
+  write_file(repo / "new.txt", "x\r\ny\r\n");
+  applied = apply_lines(LineCommand::Stage, repo, "new.txt", 0, {1, 2});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "new.txt"), "x\r\ny\r\n");
+}
+
+TEST_F(Hunks, UserConfigurationDoesNotShapeTheDiff) {
+  fs::path repo = abc_repo();
+  write_file(root() / "external-diff", "#!/bin/sh\necho EXTERNAL \"$@\"\n");
+  fs::permissions(root() / "external-diff", fs::perms::owner_all);
+  for (auto [key, value] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"color.ui", "always"},
+           {"color.diff", "always"},
+           {"diff.external", (root() / "external-diff").string()},
+           {"diff.noprefix", "true"},
+           {"diff.mnemonicPrefix", "true"},
+           {"diff.context", "0"},
+           {"diff.algorithm", "patience"},
+           {"diff.suppressBlankEmpty", "true"},
+           {"diff.relative", "true"},
+           {"apply.whitespace", "error"}})
+    git(repo, {"config", "--global", key, value});
+
+  auto hunks = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks, std::vector<std::string>{"@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"});
+  auto diff = file_diff_sync(repo.string(), "f.txt", false);
+  ASSERT_TRUE(diff) << diff.error();
+  EXPECT_TRUE(diff->starts_with("diff --git a/f.txt b/f.txt\n")) << *diff;
+
+  // A line with trailing blanks goes in as written despite apply.whitespace.
+  write_file(repo / "f.txt", "a\nB  \nc\n");
+  auto applied = apply_lines(LineCommand::Stage, repo, "f.txt", 0, {2, 3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "f.txt"), "a\nB  \nc\n");
+
+  write_file(repo / "new.txt", "n\n");
+  applied = apply_lines(LineCommand::Stage, repo, "new.txt", 0, {1});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "new.txt"), "n\n");
+}
+
+TEST_F(Hunks, FileChangedAfterItsHunksWereReadChangesNothing) {
+  fs::path repo = make_repo();
+  commit_file(repo, "f.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n");
+  write_file(repo / "f.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\nTWELVE\n");
+  auto seen = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(seen) << seen.error();
+  ASSERT_EQ(seen->hunks.size(), 1u);
+
+  // Another change above: hunk 0 is now a different change, with changed
+  // lines at the indices the user chose.
+  write_file(repo / "f.txt", "ONE\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\nTWELVE\n");
+  auto applied = apply_lines(LineCommand::Stage, repo, "f.txt", 0, {4, 5}, seen->hunks[0]);
+  ASSERT_FALSE(applied);
+  EXPECT_EQ(applied.error(), kHunkGoneText);
+  applied = apply_lines(LineCommand::Discard, repo, "f.txt", 0, {4, 5}, seen->hunks[0]);
+  ASSERT_FALSE(applied);
+  EXPECT_EQ(index_of(repo, "f.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n");
+  EXPECT_EQ(read_file(repo / "f.txt"), "ONE\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\nTWELVE\n");
+
+  // The hunk the user saw is hunk 1 now; read afresh, it applies.
+  auto now = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(now) << now.error();
+  ASSERT_EQ(now->hunks.size(), 2u);
+  applied = apply_lines(LineCommand::Stage, repo, "f.txt", 1, {4, 5}, now->hunks[1]);
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "f.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\nTWELVE\n");
+}
+
+TEST_F(Hunks, WholeHunkByIndex) {
+  fs::path repo = make_repo();
+  commit_file(repo, "f.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+  write_file(repo / "f.txt", "ONE\n2\n3\n4\n5\n6\n7\n8\n9\nTEN\n");
+  auto staged = apply_one_hunk(repo.string(), "f.txt", 1, {"apply", "--cached"});
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_EQ(index_of(repo, "f.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\nTEN\n");
+
+  auto gone = apply_one_hunk(repo.string(), "f.txt", 2, {"apply", "--cached"});
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error(), kHunkGoneText);
+
+  auto discarded = apply_one_hunk(repo.string(), "f.txt", 0, {"apply", "--reverse"});
+  ASSERT_TRUE(discarded) << discarded.error();
+  EXPECT_EQ(read_file(repo / "f.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\nTEN\n");
+}
+
+TEST_F(Hunks, OpenedAtASubfolderPathsStayTopRelativeAndLiteral) {
+  fs::path repo = make_repo();
+  fs::create_directories(repo / "sub");
+  commit_file(repo, "sub/s.txt", "s\n");
+  commit_file(repo, "[ab].txt", "a\nb\nc\n");
+  commit_file(repo, "a.txt", "a\nb\nc\n");
+  write_file(repo / "[ab].txt", "a\nB\nc\n");
+  write_file(repo / "a.txt", "a\nX\nc\n");
+  fs::path opened = repo / "sub";
+
+  auto hunks = file_hunks_sync(opened.string(), "[ab].txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  EXPECT_EQ(hunks->hunks, std::vector<std::string>{"@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"});
+  auto applied = apply_lines(LineCommand::Stage, opened, "[ab].txt", 0, {2, 3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "[ab].txt"), "a\nB\nc\n");
+  EXPECT_EQ(index_of(repo, "a.txt"), "a\nb\nc\n");
+
+  write_file(repo / "top-new.txt", "t\n");
+  applied = apply_lines(LineCommand::Stage, opened, "top-new.txt", 0, {1});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "top-new.txt"), "t\n");
+
+  EXPECT_FALSE(file_hunks_sync(opened.string(), "../a.txt"));
+  EXPECT_FALSE(apply_lines(LineCommand::Stage, opened, "", 0, {1}));
+}
+
+TEST_F(Hunks, BytesThatAreNotUtf8AreNeverRewritten) {
+  fs::path repo = make_repo();
+  commit_file(repo, "keep.txt", "k\n");
+  write_file(repo / "latin1.txt", "caf\xE9\nna\xEFve\n");
+  auto applied = apply_lines(LineCommand::Stage, repo, "latin1.txt", 0, {1});
+  ASSERT_FALSE(applied);
+  EXPECT_NE(applied.error().find("UTF-8"), std::string::npos) << applied.error();
+  EXPECT_NE(try_git(repo, {"cat-file", "-e", ":latin1.txt"}).status, 0);
+}
+
+}  // namespace
