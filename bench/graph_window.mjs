@@ -6,44 +6,12 @@
 // screen, scrolls until 3,000 commits are loaded, then measures the time to
 // draw the graph tab afresh and the frame times while scrolling through it.
 
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
 import { after, before, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../e2e/lib/app.mjs";
 import { clickButton, loadedCommits, openThroughOpenScreen } from "../e2e/lib/graph_page.mjs";
+import { makeHistory } from "./lib/history.mjs";
 
 const TARGET = 3000;
-
-// Main with a side branch of three commits merged back every ten commits.
-function makeHistory(root, env, count) {
-  const repo = join(root, "long");
-  execFileSync("git", ["init", "-q", "-b", "main", repo], { env });
-  let stream = "";
-  let mark = 0;
-  let main = 0;
-  const commit = (ref, from, merge, message) => {
-    mark += 1;
-    stream += `commit ${ref}\nmark :${mark}\ncommitter Bench <b@example.com> ${1600000000 + mark * 60} +0000\n`;
-    stream += `data ${message.length}\n${message}\n`;
-    if (from) stream += `from :${from}\n`;
-    if (merge) stream += `merge :${merge}\n`;
-    stream += "\n";
-    return mark;
-  };
-  while (mark < count) {
-    main = commit("refs/heads/main", main, 0, `work ${mark}`);
-    if (mark % 10 === 0) {
-      let side = main;
-      for (let i = 0; i < 3; i++) side = commit("refs/heads/side", side, 0, `side ${mark}`);
-      main = commit("refs/heads/main", main, side, `merge ${mark}`);
-    }
-  }
-  execFileSync("git", ["-C", repo, "fast-import", "--quiet"], { env, input: stream, maxBuffer: 1 << 26 });
-  execFileSync("git", ["-C", repo, "checkout", "-q", "main"], { env });
-  return repo;
-}
-
-
 
 let user, app;
 before(async () => {

@@ -1,10 +1,12 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import App from "./app/App";
+import { RestartNotice } from "./frame/RestartNotice";
 import "./frame/theme.css";
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
     <App />
+    <RestartNotice />
   </StrictMode>,
 );

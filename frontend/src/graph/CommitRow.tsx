@@ -1,4 +1,7 @@
 import { AnimatePresence, motion } from "framer-motion";
+import { useRef } from "react";
+import { useDecorMotion } from "../frame/decorClock";
+import { easeInOut } from "../frame/steppedAnimation";
 import type { GraphCommit } from "../bridge/types";
 import type { CommitActionKind } from "./commitActions";
 import {
@@ -35,9 +38,26 @@ export interface CommitRowProps {
 
 const HALO_RADIUS = GRAPH_DOT_RADIUS + 5;
 
+// Grows to 1.6 times its size while fading from 0.55 to nothing, every 2.2 s,
+// on the decorative clock (which stops with the window).
+const HALO_PULSE_MS = 2200;
+
+export function haloAt(elapsedMs: number): { scale: number; opacity: number } {
+  const t = easeInOut((elapsedMs % HALO_PULSE_MS) / HALO_PULSE_MS);
+  return { scale: 1 + 0.6 * t, opacity: 0.55 * (1 - t) };
+}
+
 function HeadHalo({ color, reducedMotion }: { color: string; reducedMotion: boolean }) {
+  const ref = useRef<HTMLDivElement>(null);
+  useDecorMotion((elapsed) => {
+    if (!ref.current) return;
+    const { scale, opacity } = haloAt(elapsed);
+    ref.current.style.transform = `scale(${scale.toFixed(4)})`;
+    ref.current.style.opacity = opacity.toFixed(3);
+  }, !reducedMotion);
   return (
-    <motion.div
+    <div
+      ref={ref}
       data-testid="head-halo"
       data-still={reducedMotion ? "true" : "false"}
       style={{
@@ -50,10 +70,9 @@ function HeadHalo({ color, reducedMotion }: { color: string; reducedMotion: bool
         borderRadius: "50%",
         border: `2px solid ${color}`,
         pointerEvents: "none",
+        opacity: reducedMotion ? 0.6 : 0.55,
+        transform: "scale(1)",
       }}
-      initial={false}
-      animate={reducedMotion ? { scale: 1, opacity: 0.6 } : { scale: [1, 1.6], opacity: [0.55, 0] }}
-      transition={reducedMotion ? { duration: 0 } : { duration: 2.2, repeat: Infinity, ease: "easeInOut" }}
     />
   );
 }

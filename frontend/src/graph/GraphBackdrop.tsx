@@ -1,20 +1,14 @@
 import { GRAPH_LANE_WIDTH, laneColor, laneX } from "./geometry";
 
-export const GLOW_FILTER_ID = "vostrel-node-glow";
+// The standard deviation of the blur under every edge.
+export const GLOW_BLUR = 3.4;
 
-// Filter and gradients, and one faint band per lane behind everything.
+// Gradients, and one faint band per lane behind everything.
 export function GraphBackdrop({ laneCount, height }: { laneCount: number; height: number }) {
   const lanes = Array.from({ length: laneCount }, (_, i) => i);
   return (
     <>
       <defs>
-        <filter id={GLOW_FILTER_ID} x="-200%" y="-200%" width="500%" height="500%">
-          <feGaussianBlur stdDeviation="3.4" result="blur" />
-          <feMerge>
-            <feMergeNode in="blur" />
-            <feMergeNode in="SourceGraphic" />
-          </feMerge>
-        </filter>
         {lanes.map((lane) => (
           <linearGradient key={lane} id={`vostrel-wash-${lane}`} x1="0" y1="0" x2="0" y2="1">
             <stop offset="0" style={{ stopColor: laneColor(lane), stopOpacity: 0 }} />

@@ -1,6 +1,9 @@
 import { motion, type Variants } from "framer-motion";
+import { useMemo, useRef } from "react";
+import { pathSampler, useDecorMotion } from "../frame/decorClock";
 import type { GraphEdge } from "../bridge/types";
-import { GLOW_FILTER_ID } from "./GraphBackdrop";
+import { blurredStrokeBands } from "../frame/softGlow";
+import { GLOW_BLUR } from "./GraphBackdrop";
 import { edgeJitter, edgeKey, edgePath, laneColor } from "./geometry";
 
 export interface DrawnEdge {
@@ -18,18 +21,54 @@ const solidLine = (inLineage: boolean) => {
   return { hidden: { pathLength: 0, ...look }, shown: { pathLength: 1, ...look } } as unknown as Variants;
 };
 
+// The glow under an edge: the stroke over nested strokes with the halo of the
+// glow's blur. A blur filter would be redone for every edge a moving spark or
+// a pulsing halo passes over; these strokes cost a fill each.
+const bandsByWidth = new Map<number, ReturnType<typeof blurredStrokeBands>>();
+function bandsFor(width: number) {
+  let bands = bandsByWidth.get(width);
+  if (!bands) bandsByWidth.set(width, (bands = blurredStrokeBands(width, GLOW_BLUR, 4)));
+  return bands;
+}
+
+function SoftGlow({ path, color, width }: { path: string; color: string; width: number }) {
+  return (
+    <>
+      {bandsFor(width).map((band) => (
+        <path key={band.width} d={path} style={{ stroke: color, fill: "none" }} strokeLinecap="round" strokeWidth={band.width} strokeOpacity={band.opacity} />
+      ))}
+      <path d={path} style={{ stroke: color, fill: "none" }} strokeLinecap="round" strokeWidth={width} />
+    </>
+  );
+}
+
+// Two sparks travel from the child to the parent, one run every 2.3 + j
+// seconds; the coloured one half a run behind the white one. Moved on the
+// decorative clock rather than by an endless animation each.
 function Sparks({ path, color, jitter }: { path: string; color: string; jitter: number }) {
-  const period = 2.3 + jitter;
+  const white = useRef<SVGCircleElement>(null);
+  const tinted = useRef<SVGCircleElement>(null);
+  const place = useMemo(() => pathSampler(path), [path]);
+  const period = (2.3 + jitter) * 1000;
+  useDecorMotion((elapsed) => {
+    const put = (circle: SVGCircleElement | null, since: number) => {
+      if (!circle) return;
+      const [x, y] = place((since % period) / period);
+      circle.setAttribute("cx", x.toFixed(2));
+      circle.setAttribute("cy", y.toFixed(2));
+    };
+    put(white.current, elapsed);
+    if (elapsed >= period / 2) {
+      put(tinted.current, elapsed - period / 2);
+      tinted.current?.setAttribute("opacity", "0.9");
+    }
+  });
+  const [x, y] = place(0);
   return (
     <g pointerEvents="none" data-testid="edge-sparks">
-      <circle r={1.6 + 1.3 * jitter} style={{ fill: "white" }} opacity={0.85}>
-        <animateMotion dur={`${period}s`} repeatCount="indefinite" path={path} />
-      </circle>
-      {/* Hidden until its first run, so it never shows at the canvas corner. */}
-      <circle r={1.6} style={{ fill: color }} opacity={0}>
-        <set attributeName="opacity" to="0.9" begin={`${period / 2}s`} />
-        <animateMotion dur={`${period}s`} begin={`${period / 2}s`} repeatCount="indefinite" path={path} />
-      </circle>
+      <circle ref={white} cx={x} cy={y} r={1.6 + 1.3 * jitter} style={{ fill: "white" }} opacity={0.85} />
+      {/* Hidden until its first run, so it never shows before it moves. */}
+      <circle ref={tinted} cx={x} cy={y} r={1.6} style={{ fill: color }} opacity={0} />
     </g>
   );
 }
@@ -41,16 +80,9 @@ function Edge({ edge, onRemote, inLineage, sparks, fresh }: DrawnEdge) {
   const stroke = { stroke: color, fill: "none" };
   return (
     <g>
-      <motion.path
-        d={path}
-        style={stroke}
-        strokeLinecap="round"
-        filter={`url(#${GLOW_FILTER_ID})`}
-        strokeWidth={inLineage ? 10 : 7}
-        initial={false}
-        animate={{ opacity: inLineage ? 0.16 : 0.04 }}
-        transition={{ duration: 0.4 }}
-      />
+      <motion.g initial={false} animate={{ opacity: inLineage ? 0.16 : 0.04 }} transition={{ duration: 0.4 }}>
+        <SoftGlow path={path} color={color} width={inLineage ? 10 : 7} />
+      </motion.g>
       {onRemote ? (
         <motion.path
           d={path}

@@ -7,7 +7,8 @@ import { openExternalUrl } from "../bridge/shellPlugins";
 import { AppLogo } from "../frame/AppLogo";
 import { ArrowUpRightIcon, BranchIcon, FolderIcon } from "./icons";
 import { isBlank } from "./inputs";
-import { openScreenFeatures, openScreenGlows } from "./openScreenData";
+import { openScreenFeatures } from "./openScreenData";
+import { FloatingArtBox, OpenScreenBackdrop } from "./OpenScreenBackdrop";
 import { exampleRemoteUrl, productWebsiteUrl } from "./settings";
 import { monospace, outlinedButton, primaryButton, textField, whenDisabled } from "./styles";
 import { WelcomeArt } from "./WelcomeArt";
@@ -97,26 +98,7 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
 
   return (
     <div style={{ position: "relative", height: "100vh", overflow: "hidden", background: "var(--surface-0)", color: "var(--text-primary)" }}>
-      {openScreenGlows.map((glow) => (
-        <motion.div
-          key={glow.color}
-          aria-hidden="true"
-          animate={{ x: [0, 30, -20, 0], y: [0, -20, 15, 0] }}
-          transition={{ duration: glow.period, ease: "easeInOut", repeat: Infinity }}
-          style={{
-            position: "absolute",
-            top: glow.top,
-            left: glow.left,
-            width: glow.size,
-            height: glow.size,
-            borderRadius: "50%",
-            background: glow.color,
-            opacity: 0.14,
-            filter: "blur(90px)",
-            pointerEvents: "none",
-          }}
-        />
-      ))}
+      <OpenScreenBackdrop />
       <div style={{ position: "relative", height: "100%", overflowY: "auto", boxSizing: "border-box", padding: "48px 40px", display: "flex" }}>
         <div
           style={{
@@ -384,13 +366,9 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
             </button>
           </div>
 
-          <motion.div
-            animate={{ y: [0, -10, 0] }}
-            transition={{ duration: 5, ease: "easeInOut", repeat: Infinity }}
-            style={{ width: 260, height: 380, flexShrink: 0 }}
-          >
+          <FloatingArtBox>
             <WelcomeArt />
-          </motion.div>
+          </FloatingArtBox>
         </div>
       </div>
     </div>
