@@ -1,5 +1,5 @@
-import { motion } from "framer-motion";
 import type { ReactNode } from "react";
+import { DialogShell } from "./DialogShell";
 
 interface DialogFrameProps {
   title: string;
@@ -18,55 +18,7 @@ interface DialogFrameProps {
 export function DialogFrame({ title, children, cancelLabel, confirmLabel, busyLabel, onConfirm, onCancel, busy }: DialogFrameProps) {
   const button = { padding: "8px 16px", borderRadius: 8, fontSize: 13, cursor: busy ? "default" : "pointer" };
   return (
-    <motion.div
-      data-testid="dialog-backdrop"
-      initial={{ opacity: 0 }}
-      animate={{ opacity: 1 }}
-      exit={{ opacity: 0 }}
-      transition={{ duration: 0.3, ease: [0.25, 0.1, 0.35, 1] }}
-      onClick={() => {
-        if (!busy) onCancel();
-      }}
-      style={{
-        position: "fixed",
-        inset: 0,
-        background: "rgba(0,0,0,0.5)",
-        display: "flex",
-        alignItems: "center",
-        justifyContent: "center",
-        zIndex: 100,
-      }}
-    >
-      <motion.div
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        initial={{ opacity: 0, scale: 0.95, y: 8 }}
-        animate={{ opacity: 1, scale: 1, y: 0 }}
-        exit={{ opacity: 0, scale: 0.95 }}
-        transition={{ type: "spring", stiffness: 400, damping: 32 }}
-        onClick={(e) => e.stopPropagation()}
-        style={{
-          width: 420,
-          borderRadius: 14,
-          border: "1px solid var(--border)",
-          background: "var(--surface-1)",
-          boxShadow: "0 24px 60px rgba(0,0,0,0.4)",
-          padding: 22,
-        }}
-      >
-        <div style={{ display: "flex", alignItems: "center", gap: 8, marginBottom: 10 }}>
-          <span
-            style={{
-              width: 8,
-              height: 8,
-              borderRadius: "50%",
-              background: "var(--lane-4)",
-              boxShadow: "0 0 6px 1px color-mix(in srgb, var(--lane-4) 55%, transparent)",
-            }}
-          />
-          <h2 style={{ margin: 0, fontSize: 15, fontWeight: 700 }}>{title}</h2>
-        </div>
+    <DialogShell title={title} width={420} onDismiss={onCancel} busy={busy}>
         {children}
         <div style={{ display: "flex", gap: 8, justifyContent: "flex-end" }}>
           <button
@@ -93,7 +45,6 @@ export function DialogFrame({ title, children, cancelLabel, confirmLabel, busyLa
             {busy ? busyLabel : confirmLabel}
           </button>
         </div>
-      </motion.div>
-    </motion.div>
+    </DialogShell>
   );
 }

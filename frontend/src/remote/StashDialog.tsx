@@ -1,6 +1,6 @@
-import { motion } from "framer-motion";
 import { useState } from "react";
 import type { FileStatus } from "../bridge/types";
+import { DialogShell } from "../frame/DialogShell";
 import { allSelected, pathsToStash, toggledSelection } from "./stashSelection";
 import { stashConfirmLabel, stashCounterText } from "./stashTexts";
 
@@ -26,54 +26,7 @@ export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogPro
 
   const button = { padding: "8px 16px", borderRadius: 8, fontSize: 13 };
   return (
-    <motion.div
-      data-testid="dialog-backdrop"
-      initial={{ opacity: 0 }}
-      animate={{ opacity: 1 }}
-      exit={{ opacity: 0 }}
-      onClick={() => {
-        if (!busy) onCancel();
-      }}
-      style={{
-        position: "fixed",
-        inset: 0,
-        background: "rgba(0,0,0,0.5)",
-        display: "flex",
-        alignItems: "center",
-        justifyContent: "center",
-        zIndex: 100,
-      }}
-    >
-      <motion.div
-        role="dialog"
-        aria-modal="true"
-        aria-label="set changes aside"
-        initial={{ opacity: 0, scale: 0.95, y: 8 }}
-        animate={{ opacity: 1, scale: 1, y: 0 }}
-        exit={{ opacity: 0, scale: 0.95 }}
-        transition={{ type: "spring", stiffness: 400, damping: 32 }}
-        onClick={(e) => e.stopPropagation()}
-        style={{
-          width: 460,
-          borderRadius: 14,
-          border: "1px solid var(--border)",
-          background: "var(--surface-1)",
-          boxShadow: "0 24px 60px rgba(0,0,0,0.4)",
-          padding: 22,
-        }}
-      >
-        <div style={{ display: "flex", alignItems: "center", gap: 8, marginBottom: 10 }}>
-          <span
-            style={{
-              width: 8,
-              height: 8,
-              borderRadius: "50%",
-              background: "var(--lane-4)",
-              boxShadow: "0 0 6px 1px color-mix(in srgb, var(--lane-4) 55%, transparent)",
-            }}
-          />
-          <h2 style={{ margin: 0, fontSize: 15, fontWeight: 700 }}>set changes aside</h2>
-        </div>
+    <DialogShell title="set changes aside" width={460} onDismiss={onCancel} busy={busy}>
         <p style={{ margin: "0 0 14px", fontSize: 13.5, lineHeight: 1.55, color: "var(--text-secondary)" }}>
           give it a label so you can tell your stashes apart later, and pick which changed files go in - anything left
           unchecked stays right where it is.
@@ -205,7 +158,6 @@ export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogPro
             {stashConfirmLabel(selected.length, busy)}
           </button>
         </div>
-      </motion.div>
-    </motion.div>
+    </DialogShell>
   );
 }

@@ -1,4 +1,4 @@
-import { motion } from "framer-motion";
+import { DialogShell } from "../frame/DialogShell";
 import type { CSSProperties, ReactNode } from "react";
 import type { FileChange } from "../bridge/types";
 import { CommitRangePreview } from "../branches/CommitRangePreview";
@@ -169,56 +169,14 @@ export function ResetDialog(p: ResetDialogProps) {
   }
 
   return (
-    <motion.div
-      data-testid="reset-backdrop"
-      initial={{ opacity: 0 }}
-      animate={{ opacity: 1 }}
-      exit={{ opacity: 0 }}
-      onClick={() => {
-        if (!p.busy) p.onCancel();
-      }}
-      style={{
-        position: "fixed",
-        inset: 0,
-        background: "rgba(0,0,0,0.5)",
-        display: "flex",
-        alignItems: "center",
-        justifyContent: "center",
-        zIndex: 100,
-      }}
+    <DialogShell
+      title={titles[p.step]}
+      width={440}
+      onDismiss={p.onCancel}
+      busy={p.busy}
+      backdropTestId="reset-backdrop"
     >
-      <motion.div
-        role="dialog"
-        aria-modal="true"
-        aria-label={titles[p.step]}
-        initial={{ opacity: 0, scale: 0.95, y: 8 }}
-        animate={{ opacity: 1, scale: 1, y: 0 }}
-        exit={{ opacity: 0, scale: 0.95 }}
-        transition={{ type: "spring", stiffness: 400, damping: 32 }}
-        onClick={(e) => e.stopPropagation()}
-        style={{
-          width: 440,
-          borderRadius: 14,
-          border: "1px solid var(--border)",
-          background: "var(--surface-1)",
-          boxShadow: "0 24px 60px rgba(0,0,0,0.4)",
-          padding: 22,
-        }}
-      >
-        <div style={{ display: "flex", alignItems: "center", gap: 8, marginBottom: 10 }}>
-          <span
-            style={{
-              width: 8,
-              height: 8,
-              borderRadius: "50%",
-              background: "var(--lane-4)",
-              boxShadow: "0 0 6px 1px color-mix(in srgb, var(--lane-4) 55%, transparent)",
-            }}
-          />
-          <h2 style={{ margin: 0, fontSize: 15, fontWeight: 700 }}>{titles[p.step]}</h2>
-        </div>
         {content}
-      </motion.div>
-    </motion.div>
+    </DialogShell>
   );
 }
