@@ -106,19 +106,28 @@ describe("useChangePolling", () => {
     expect(refresh).toHaveBeenCalledTimes(1);
   });
 
-  it("re-arms with a new baseline when the repo record changes, and stops without one", async () => {
+  it("re-arms when the repo record changes, keeping the baseline of the same repository, and stops without one", async () => {
     const asked = fingerprints("a", "b", "c");
     const { hook, refresh } = poll(true);
     await turns(); // baseline "a"
     hook.rerender({ r: { ...repoA, currentBranch: "feature" } });
-    await turns(); // "b" is only the new baseline
-    expect(refresh).not.toHaveBeenCalled();
-    await turns();
+    await turns(); // "b" differs from "a": a change made around the re-arm still shows
     expect(refresh).toHaveBeenCalledTimes(1);
     hook.rerender({ r: null });
     await turns(3);
     await windowEvent("focus");
-    expect(asked).toHaveLength(3);
+    expect(asked).toHaveLength(2);
+  });
+
+  it("starts a new baseline for another repository", async () => {
+    fingerprints("a", "b", "c");
+    const { hook, refresh } = poll(true);
+    await turns(); // baseline "a" of the first repository
+    hook.rerender({ r: { ...repoA, path: "/elsewhere" } });
+    await turns(); // "b" is only the other repository's baseline
+    expect(refresh).not.toHaveBeenCalled();
+    await turns();
+    expect(refresh).toHaveBeenCalledTimes(1);
   });
 
   it("keeps one timer across renders that keep the record", async () => {

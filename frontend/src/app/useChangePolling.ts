@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useRef } from "react";
 import { ipcApi } from "../bridge/ipcApi";
 import type { RepoInfo } from "../bridge/types";
 
@@ -14,13 +14,17 @@ export interface ChangePollingInput {
 
 // Reloads the views when the repository changes outside the program: while
 // the window has focus and nothing is busy, the fingerprint is read every
-// 1500 ms; the first answer after arming is only remembered, a different later
-// one reloads. Armed afresh (new baseline) whenever the repo record changes.
+// 1500 ms; the first answer for a repository is only remembered, a different
+// later one reloads. Armed afresh whenever the repo record changes; for the
+// same repository the last answer stays the baseline, so a change made while
+// the polling re-arms (after a reload renamed the branch) is not taken as the
+// new normal and left unshown.
 export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInput) {
+  const last = useRef<{ path: string; fingerprint: string } | null>(null);
   useEffect(() => {
     if (!repo) return;
     const path = repo.path;
-    let baseline: string | null = null;
+    let baseline: string | null = last.current?.path === path ? last.current.fingerprint : null;
     let timer: ReturnType<typeof setInterval> | null = null;
     let armed = true;
 
@@ -33,6 +37,7 @@ export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInp
         return;
       }
       if (!armed) return;
+      last.current = { path, fingerprint: answer };
       if (baseline === null) {
         baseline = answer;
         return;
