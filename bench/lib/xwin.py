@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Small X11 helpers for the window benchmarks (libX11 through ctypes).
 
+  xwin.py pixel X Y           the colour of one pixel of the screen: red green blue
   xwin.py unfocus             keyboard focus to nobody, as if another window took it
   xwin.py painted SECONDS CMD…  starts CMD, prints the seconds until the screen's
                                top-left 1200 x 800 shows a drawn page (many colours),
@@ -92,6 +93,13 @@ def main():
         x11, display = open_x()
         x11.XSetInputFocus(display, 0, 0, 0)  # None, RevertToNone, CurrentTime
         x11.XSync(display, 0)
+        return 0
+    if sys.argv[1:2] == ["pixel"]:
+        x11, display = open_x()
+        root = x11.XDefaultRootWindow(display)
+        image = x11.XGetImage(display, root, int(sys.argv[2]), int(sys.argv[3]), 1, 1, 0xFFFFFFFF, 2)
+        data = ctypes.string_at(image.contents.data, 4)
+        print(data[2], data[1], data[0])  # red, green, blue
         return 0
     if sys.argv[1:2] == ["painted"]:
         return painted(float(sys.argv[2]), sys.argv[3:])

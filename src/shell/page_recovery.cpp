@@ -19,11 +19,13 @@ const char* reason_text(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED: return "crashed";
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "exceeded its memory limit";
-    default: return "was terminated";
+    default: return "ended";
   }
 }
 
 void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  // Ended on purpose (the window closing, an automation session ending): leave it.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   auto* recovery = static_cast<Recovery*>(data);
   gint64 now = g_get_monotonic_time();
   recovery->quick_in_a_row = now - recovery->last_us < kQuickUs ? recovery->quick_in_a_row + 1 : 1;
