@@ -1,23 +1,11 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { setInvokeForTests } from "../bridge/invoke";
+import { backEnd, type Handler } from "../bridge/fakeBackEnd";
 import App from "./App";
-
-type Handler = (args: InvokeArgs) => unknown;
 
 // A scripted back end: each command answers through its handler (a value, a
 // promise, or a thrown text for a rejection); every call is recorded.
-function backEnd(handlers: Record<string, Handler>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
-  });
-  return calls;
-}
-
 function deferred<T>() {
   let resolve!: (v: T) => void;
   const promise = new Promise<T>((r) => (resolve = r));

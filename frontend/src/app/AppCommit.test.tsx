@@ -1,20 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { setInvokeForTests } from "../bridge/invoke";
+import { backEnd, type Handler } from "../bridge/fakeBackEnd";
 import App from "./App";
-
-type Handler = (args: InvokeArgs) => unknown;
-
-function backEnd(handlers: Record<string, Handler>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
-  });
-  return calls;
-}
 
 const headGraph = (hash: string) => ({
   lane_count: 1,

@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData } from "../bridge/types";
 import type { OperationHookContext } from "../app/operations";
 import { useMergeRebaseFlow } from "./useMergeRebaseFlow";
@@ -17,17 +17,6 @@ const wire = (over: object = {}) => ({
   command: "git merge --no-edit topic",
   ...over,
 });
-
-function backEnd(handlers: Record<string, (args: InvokeArgs) => unknown>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
-  });
-  return calls;
-}
 
 function fakeContext() {
   const log: string[] = [];

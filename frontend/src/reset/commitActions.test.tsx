@@ -1,7 +1,8 @@
 import { act, fireEvent, render, renderHook, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { OperationHookContext } from "../app/operations";
-import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { setInvokeForTests } from "../bridge/invoke";
+import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData } from "../bridge/types";
 import type { CommitActionContext } from "../graph";
 import { ResetDialog } from "./ResetDialog";
@@ -35,17 +36,6 @@ const preflight = (pushed: number) => ({
   already_pushed_count: pushed,
   has_uncommitted_changes: false,
 });
-
-function backEnd(handlers: Record<string, (args: InvokeArgs) => unknown>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
-  });
-  return calls;
-}
 
 function setup() {
   const log: string[] = [];

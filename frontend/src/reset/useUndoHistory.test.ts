@@ -1,6 +1,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData, RepoInfo } from "../bridge/types";
 import type { UndoAction } from "./undoModel";
 import { useUndoHistory } from "./useUndoHistory";
@@ -24,19 +25,6 @@ const storedEntry = (id: string, action: object) => ({
   label: "whatever",
   timestamp_ms: 1,
 });
-
-type Handler = (args: InvokeArgs) => unknown;
-
-function backEnd(handlers: Record<string, Handler>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
-  });
-  return calls;
-}
 
 function setup(repo: RepoInfo | null = { name: "r", path: "/repo", currentBranch: "main" }) {
   const log: string[] = [];
