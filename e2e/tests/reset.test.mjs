@@ -77,6 +77,12 @@ describe("commit actions from the graph", () => {
     await s.click('[data-testid="reset-mode-soft"] input');
     await clickInDialog(s, "reset to this commit?", "reset (soft)");
     await s.waitFor(panelSays, 15000, ["stay staged"]);
+    // The rows of the commits reset away fade out, then leave the page.
+    await s.waitFor(
+      `return !document.querySelector('[data-leaving]') && !document.querySelector('[data-hash="' + arguments[0] + '"]')`,
+      5000,
+      [r.hashes[2]],
+    );
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     assert.equal(r.git("status", "--porcelain"), "A  one.txt\nA  two.txt");
   });

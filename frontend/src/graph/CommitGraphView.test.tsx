@@ -177,6 +177,29 @@ describe("CommitGraphView", () => {
     });
   });
 
+  describe("commits that leave the graph", () => {
+    it("leave where they stood and are gone after their animation", async () => {
+      const { rerender } = render(<CommitGraphView graph={linear(4)} />);
+      // h0 and h1 are reset away: h2 is the new top.
+      const after = graphOf(linear(4).commits.slice(2).map((c, i) => ({ ...c, row: i })));
+      rerender(<CommitGraphView graph={after} />);
+      const leaving = [...document.querySelectorAll("[data-leaving]")].map((r) => r.getAttribute("data-hash"));
+      expect(leaving.sort()).toEqual(["h0", "h1"]);
+      expect(row("h0").style.pointerEvents).toBe("none");
+      await waitFor(() => expect(document.querySelector("[data-leaving]")).toBeNull());
+      expect(screen.getAllByTestId("commit-row").map((r) => r.getAttribute("data-hash"))).toEqual(["h2", "h3"]);
+    });
+
+    it("a commit that comes back while leaving is drawn again as a row", () => {
+      const { rerender } = render(<CommitGraphView graph={linear(3)} />);
+      rerender(<CommitGraphView graph={graphOf(linear(3).commits.slice(1).map((c, i) => ({ ...c, row: i })))} />);
+      expect(row("h0")).toHaveAttribute("data-leaving", "true");
+      rerender(<CommitGraphView graph={linear(3)} />);
+      expect(document.querySelectorAll('[data-hash="h0"]')).toHaveLength(1);
+      expect(row("h0")).not.toHaveAttribute("data-leaving");
+    });
+  });
+
   describe("long histories", () => {
     it("draws only the rows near the view and follows the scrolling", async () => {
       render(<CommitGraphView graph={linear(3000)} />);
@@ -189,7 +212,9 @@ describe("CommitGraphView", () => {
       fireEvent.scroll(window);
       await waitFor(() => expect(drawn()).toContain("h1500"));
       expect(drawn()).toContain(`h${1500 + Math.floor(window.innerHeight / 60)}`);
-      await waitFor(() => expect(drawn()).not.toContain("h0"));
+      // Rows scrolled out of the drawn range go at once, without leaving.
+      expect(drawn()).not.toContain("h0");
+      expect(document.querySelector("[data-leaving]")).toBeNull();
       expect(drawn().length).toBeLessThan(120);
       expect(document.querySelector("svg")!.getAttribute("height")).toBe(String(60 + 3000 * 60));
     });

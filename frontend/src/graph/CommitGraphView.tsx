@@ -1,8 +1,7 @@
-import { AnimatePresence } from "framer-motion";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { CommitGraphData, GraphCommit } from "../bridge/types";
 import { buildCommitActionContext, type CommitActionContext, type CommitActionKind, menuAllowed } from "./commitActions";
-import { CommitRow } from "./CommitRow";
+import { CommitRow, LeavingRow } from "./CommitRow";
 import { canvasHeight, canvasWidth, edgeInRange, edgeKey, textColumnWidth, textColumnX } from "./geometry";
 import { GraphBackdrop } from "./GraphBackdrop";
 import { type DrawnEdge, GraphEdges } from "./GraphEdges";
@@ -10,6 +9,7 @@ import { GraphHeader } from "./GraphHeader";
 import { edgeInLineage, inLineage, lineageOf } from "./lineage";
 import { isHeadCommit } from "./refs";
 import { useFreshKeys, useGraphDerived } from "./useGraphDerived";
+import { useLeavingRows } from "./useLeavingRows";
 import { useLoadMoreObserver } from "./useLoadMoreObserver";
 import { usePrefersReducedMotion } from "./usePrefersReducedMotion";
 import { useRowWindow } from "./useRowWindow";
@@ -50,6 +50,8 @@ export function CommitGraphView({
   const canvasRef = useRef<HTMLDivElement>(null);
   const footerRef = useRef<HTMLDivElement>(null);
   const range = useRowWindow(canvasRef, graph.commits.length);
+  const rows = graph.commits.slice(range.first, range.end);
+  const { leaving, left } = useLeavingRows(graph, rows);
   useLoadMoreObserver(footerRef, hasMore, onLoadMore);
 
   const focusHash = hoveredHash ?? pulseHash;
@@ -98,7 +100,6 @@ export function CommitGraphView({
   const height = canvasHeight(graph.commits.length);
   const textX = textColumnX(graph.laneCount);
   const textWidth = textColumnWidth(graph.laneCount);
-  const rows = graph.commits.slice(range.first, range.end);
   const edges: DrawnEdge[] = [];
   for (const edge of graph.edges) {
     if (!edgeInRange(edge, range)) continue;
@@ -121,32 +122,41 @@ export function CommitGraphView({
           <GraphBackdrop laneCount={graph.laneCount} height={height} />
           <GraphEdges edges={edges} />
         </svg>
-        <AnimatePresence initial={true}>
-          {rows.map((commit) => {
-            const allowed = canOpenMenu(commit);
-            return (
-              <CommitRow
-                key={commit.hash}
-                commit={commit}
-                width={width}
-                textX={textX}
-                textWidth={textWidth}
-                isHead={isHeadCommit(commit)}
-                focused={focusHash === commit.hash}
-                inLineage={inLineage(lineage, commit.hash)}
-                hovered={hoveredHash === commit.hash}
-                menuAllowed={allowed}
-                menuOpen={allowed && menuHash === commit.hash}
-                fresh={isFresh(commit.hash)}
-                reducedMotion={reducedMotion}
-                onEnter={onEnter}
-                onLeave={onLeave}
-                onToggleMenu={onToggleMenu}
-                onPick={onPick}
-              />
-            );
-          })}
-        </AnimatePresence>
+        {rows.map((commit) => {
+          const allowed = canOpenMenu(commit);
+          return (
+            <CommitRow
+              key={commit.hash}
+              commit={commit}
+              width={width}
+              textX={textX}
+              textWidth={textWidth}
+              isHead={isHeadCommit(commit)}
+              focused={focusHash === commit.hash}
+              inLineage={inLineage(lineage, commit.hash)}
+              hovered={hoveredHash === commit.hash}
+              menuAllowed={allowed}
+              menuOpen={allowed && menuHash === commit.hash}
+              fresh={isFresh(commit.hash)}
+              reducedMotion={reducedMotion}
+              onEnter={onEnter}
+              onLeave={onLeave}
+              onToggleMenu={onToggleMenu}
+              onPick={onPick}
+            />
+          );
+        })}
+        {leaving.map((commit) => (
+          <LeavingRow
+            key={commit.hash}
+            commit={commit}
+            width={width}
+            textX={textX}
+            textWidth={textWidth}
+            reducedMotion={reducedMotion}
+            onLeft={left}
+          />
+        ))}
       </div>
       <div ref={footerRef} data-testid="graph-footer" style={{ ...mutedCentred, padding: "14px 0", minHeight: 16 }}>
         <GraphFooter loadingMore={loadingMore} hasMore={hasMore} />

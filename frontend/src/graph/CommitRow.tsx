@@ -14,7 +14,7 @@ import {
   laneX,
 } from "./geometry";
 import { OverflowChip } from "./GraphHeader";
-import { parseRefLabel, splitOverflow } from "./refs";
+import { isHeadCommit, parseRefLabel, splitOverflow } from "./refs";
 import { RowMenu } from "./RowMenu";
 
 export interface CommitRowProps {
@@ -34,6 +34,9 @@ export interface CommitRowProps {
   onLeave: (hash: string) => void;
   onToggleMenu: (hash: string) => void;
   onPick: (kind: CommitActionKind, commit: GraphCommit) => void;
+  // Set on the row of a commit that the graph no longer holds: it leaves the
+  // way rows come in, then reports that it is gone.
+  onLeft?: (hash: string) => void;
 }
 
 const HALO_RADIUS = GRAPH_DOT_RADIUS + 5;
@@ -168,18 +171,30 @@ function Avatar({ author, color }: { author: string; color: string }) {
 export function CommitRow(props: CommitRowProps) {
   const { commit, focused, inLineage, hovered, menuAllowed, menuOpen } = props;
   const color = laneColor(commit.lane);
+  const y = commit.row * GRAPH_ROW_HEIGHT;
+  const { onLeft } = props;
+  const motionProps = onLeft
+    ? {
+        "data-leaving": "true",
+        initial: { opacity: 1, scale: 1, y },
+        animate: { opacity: 0, scale: 0.4, y },
+        onAnimationComplete: () => onLeft(commit.hash),
+      }
+    : {
+        onMouseEnter: () => props.onEnter(commit.hash),
+        onMouseLeave: () => props.onLeave(commit.hash),
+        onClick: menuAllowed ? () => props.onToggleMenu(commit.hash) : undefined,
+        initial: props.fresh ? { opacity: 0, scale: 0.4, y } : (false as const),
+        animate: { opacity: 1, scale: 1, y },
+      };
   return (
     <motion.div
       data-testid="commit-row"
       data-hash={commit.hash}
-      onMouseEnter={() => props.onEnter(commit.hash)}
-      onMouseLeave={() => props.onLeave(commit.hash)}
-      onClick={menuAllowed ? () => props.onToggleMenu(commit.hash) : undefined}
-      initial={props.fresh ? { opacity: 0, scale: 0.4, y: commit.row * GRAPH_ROW_HEIGHT } : false}
-      animate={{ opacity: 1, scale: 1, y: commit.row * GRAPH_ROW_HEIGHT }}
-      exit={{ opacity: 0, scale: 0.4 }}
+      {...motionProps}
       transition={{ duration: 0.2, y: { type: "spring", stiffness: 400, damping: 32 } }}
       style={{
+        pointerEvents: onLeft ? "none" : undefined,
         position: "absolute",
         left: 0,
         top: 0,
@@ -255,5 +270,34 @@ export function CommitRow(props: CommitRowProps) {
         {menuOpen && <RowMenu key="menu" left={props.textX} onPick={(kind) => props.onPick(kind, commit)} />}
       </AnimatePresence>
     </motion.div>
+  );
+}
+
+const ignore = () => {};
+
+// The row of a commit that the graph no longer holds, on its way out.
+export function LeavingRow(props: {
+  commit: GraphCommit;
+  width: number;
+  textX: number;
+  textWidth: number;
+  reducedMotion: boolean;
+  onLeft: (hash: string) => void;
+}) {
+  return (
+    <CommitRow
+      {...props}
+      isHead={isHeadCommit(props.commit)}
+      focused={false}
+      inLineage={true}
+      hovered={false}
+      menuAllowed={false}
+      menuOpen={false}
+      fresh={false}
+      onEnter={ignore}
+      onLeave={ignore}
+      onToggleMenu={ignore}
+      onPick={ignore}
+    />
   );
 }
