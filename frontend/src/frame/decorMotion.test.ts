@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { haloAt } from "../graph/CommitRow";
+import { haloAt, haloLooksDifferent, type HaloLook } from "../graph/CommitRow";
 import { nodeScale, sparkAt } from "../repo/WelcomeArt";
-import { keyframeAt, pathSampler } from "./decorClock";
+import { DECOR_FRAME_MS, keyframeAt, pathSampler } from "./decorClock";
 import { easeInOut, stepAt, steps } from "./steppedAnimation";
 
 describe("decorative motion", () => {
@@ -58,5 +58,24 @@ describe("decorative motion", () => {
     expect(haloAt(1100).scale).toBeCloseTo(1.3);
     expect(haloAt(2199).opacity).toBeCloseTo(0, 2);
     expect(haloAt(2200)).toEqual({ scale: 1, opacity: 0.55 });
+  });
+
+  it("redraws the halo only when it looks different, and never falls visibly behind", () => {
+    let shown: HaloLook | null = null;
+    let drawn = 0;
+    const frames = Math.round((3 * 2200) / DECOR_FRAME_MS);
+    for (let i = 0; i < frames; i++) {
+      const look = haloAt(i * DECOR_FRAME_MS);
+      if (haloLooksDifferent(shown, look)) {
+        shown = look;
+        drawn += 1;
+      }
+      // The ring shown is within a quarter pixel and two hundredths of opacity of where it stands.
+      expect(Math.abs(look.opacity - shown!.opacity)).toBeLessThan(0.02);
+      expect(Math.abs(look.scale - shown!.scale) * 12.5).toBeLessThan(0.25);
+    }
+    expect(drawn).toBeLessThan(frames * 0.75);
+    // A new pulse starts small and bright at once.
+    expect(haloLooksDifferent(haloAt(2199), haloAt(2200))).toBe(true);
   });
 });

@@ -45,18 +45,40 @@ const HALO_RADIUS = GRAPH_DOT_RADIUS + 5;
 // on the decorative clock (which stops with the window).
 const HALO_PULSE_MS = 2200;
 
-export function haloAt(elapsedMs: number): { scale: number; opacity: number } {
+export interface HaloLook {
+  scale: number;
+  opacity: number;
+}
+
+export function haloAt(elapsedMs: number): HaloLook {
   const t = easeInOut((elapsedMs % HALO_PULSE_MS) / HALO_PULSE_MS);
   return { scale: 1 + 0.6 * t, opacity: 0.55 * (1 - t) };
 }
 
+// Each frame the page shows costs a repaint and a copy of the window, so the
+// halo is redrawn only when it would look different: its edge a quarter pixel
+// further out, or its opacity two hundredths apart. Near the ends of the
+// pulse, where the ring hardly moves, that skips about a third of the frames.
+const HALO_MIN_GROWTH_PX = 0.25;
+const HALO_MIN_FADE = 0.02;
+
+export function haloLooksDifferent(shown: HaloLook | null, next: HaloLook): boolean {
+  if (shown === null) return true;
+  return (
+    Math.abs(next.scale - shown.scale) * HALO_RADIUS >= HALO_MIN_GROWTH_PX ||
+    Math.abs(next.opacity - shown.opacity) >= HALO_MIN_FADE
+  );
+}
+
 function HeadHalo({ color, reducedMotion }: { color: string; reducedMotion: boolean }) {
   const ref = useRef<HTMLDivElement>(null);
+  const shown = useRef<HaloLook | null>(null);
   useDecorMotion((elapsed) => {
-    if (!ref.current) return;
-    const { scale, opacity } = haloAt(elapsed);
-    ref.current.style.transform = `scale(${scale.toFixed(4)})`;
-    ref.current.style.opacity = opacity.toFixed(3);
+    const look = haloAt(elapsed);
+    if (!ref.current || !haloLooksDifferent(shown.current, look)) return;
+    shown.current = look;
+    ref.current.style.transform = `scale(${look.scale.toFixed(4)})`;
+    ref.current.style.opacity = look.opacity.toFixed(3);
   }, !reducedMotion);
   return (
     <div
