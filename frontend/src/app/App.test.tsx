@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setInvokeForTests } from "../bridge/invoke";
 import { backEnd, type Handler } from "../bridge/fakeBackEnd";
 import App from "./App";
+import { startGitCheckEarly } from "./useStartup";
 
 // A scripted back end: each command answers through its handler (a value, a
 // promise, or a thrown text for a rejection); every call is recorded.
@@ -68,6 +69,22 @@ describe("App start-up and screen choice", () => {
     expect(container).toBeEmptyDOMElement();
     await act(async () => second.resolve({ available: true, version: "git version 2.39" }));
     expect(await screen.findByRole("button", { name: "choose a folder" })).toBeInTheDocument();
+  });
+
+  it("takes over a git check started before the first render, and asks afresh on retry", async () => {
+    const early = deferred<unknown>();
+    let n = 0;
+    const calls = backEnd({
+      check_git_available: () => (n++ === 0 ? early.promise : { available: true, version: "git version 2.39" }),
+    });
+    startGitCheckEarly();
+    const { container } = render(<App />);
+    await act(async () => {});
+    expect(container).toBeEmptyDOMElement();
+    await act(async () => early.resolve({ available: false, version: null }));
+    fireEvent.click(await screen.findByRole("button", { name: "i installed it, check again" }));
+    expect(await screen.findByRole("button", { name: "choose a folder" })).toBeInTheDocument();
+    expect(calls.filter(([cmd]) => cmd === "check_git_available")).toHaveLength(2);
   });
 
   it("removes the retired keys and writes the learning mode back at start", async () => {

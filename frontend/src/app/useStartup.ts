@@ -1,7 +1,16 @@
 import { useEffect, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
+import type { GitAvailability } from "../bridge/types";
 import { loadLearningMode, saveLearningMode } from "../bridge/learningMode";
 import { retiredStorageKeys } from "./constants";
+
+let earlyGitCheck: Promise<GitAvailability> | null = null;
+
+// Asks for git before the first render, so the answer travels while the page
+// builds itself; the first check of the mounted page takes it over.
+export function startGitCheckEarly(): void {
+  earlyGitCheck = ipcApi.checkGitAvailable();
+}
 
 // The start-up checks and the stored learning mode. `gitAvailable` is null
 // while git is being checked.
@@ -11,7 +20,9 @@ export function useStartup() {
 
   function checkGit() {
     setGitAvailable(null);
-    ipcApi.checkGitAvailable().then(
+    const asking = earlyGitCheck ?? ipcApi.checkGitAvailable();
+    earlyGitCheck = null;
+    asking.then(
       (answer) => setGitAvailable(answer.available === true),
       () => setGitAvailable(false),
     );
