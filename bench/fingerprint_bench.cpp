@@ -26,11 +26,15 @@
 
 #include "git/commands/commit.h"
 #include "git/runner.h"
+#include "support/timing.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
+
+using bench::median;
+using bench::time_ms;
 
 int shell(const std::string& command) { return std::system(command.c_str()); }
 
@@ -75,17 +79,6 @@ fs::path prepare(std::uint64_t files) {
     std::ofstream{marker};
   }
   return repo;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double time_ms(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void run_raw(const std::string& repo, const std::vector<std::string>& args) {

@@ -32,23 +32,16 @@
 #include "git/runner.h"
 #include "ipc/answer.h"
 #include "support/history.h"
+#include "support/timing.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
+using bench::median;
+using bench::time_ms;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double time_ms(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Figures {
   double git_ms = 0;

@@ -25,13 +25,19 @@
 #include "git/commands/hunks.h"
 #include "git/commands/patch_rebuild.h"
 #include "git/commands/pathspec.h"
+#include "support/timing.h"
 
 extern char** environ;
 
 namespace {
 
+using bench::write_file;
+using bench::stats;
+using bench::elapsed_ms;
+using bench::Stats;
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kLines = 20000;
 constexpr int kHunks = 500;
@@ -113,11 +119,6 @@ Direct must(const std::string& repo, const std::vector<std::string>& args,
   return d;
 }
 
-void write_file(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 // big.txt of 20,000 lines committed, then every 40th line changed: 500
 // hunks far enough apart that none merge.
 void build_repository(const fs::path& repo) {
@@ -132,20 +133,6 @@ void build_repository(const fs::path& repo) {
   must(repo.string(), {"add", "big.txt"});
   must(repo.string(), {"commit", "-q", "-m", "initial"});
   write_file(repo / "big.txt", after);
-}
-
-struct Stats {
-  double median, mean;
-};
-
-Stats stats(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-  return {median, std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size())};
-}
-
-double elapsed_ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
 // Times `worker` and `raw` alternately, `reset` (untimed) after each.
@@ -179,20 +166,7 @@ void compare(const char* label, const std::function<void()>& worker, const std::
 }  // namespace
 
 int main() {
-  char tmpl[] = "/tmp/vostrel-hunks-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  fs::path root(tmpl);
-  fs::path home = root / "home";
-  fs::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
-  setenv("GIT_CONFIG_GLOBAL", (home / ".gitconfig").c_str(), 1);
-  write_file(home / ".gitconfig", "[user]\n\tname = Bench\n\temail = bench@example.com\n");
-  // The direct runs get what the runner gives its children.
-  setenv("GIT_TERMINAL_PROMPT", "0", 1);
-  setenv("GIT_SSH_COMMAND", "ssh -o BatchMode=yes -o ConnectTimeout=10", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("LANGUAGE");
+  const fs::path root = bench::isolated_git_home("/tmp/vostrel-hunks-bench-XXXXXX");
 
   fs::path repo_path = root / "repo";
   fs::create_directories(repo_path);

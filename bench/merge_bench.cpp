@@ -21,21 +21,14 @@
 #include "git/commands/merge.h"
 #include "git/runner.h"
 #include "support/history.h"
+#include "support/timing.h"
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double time_ms(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::median;
+using bench::time_ms;
 
 // The runs the preview makes for a target, as it makes them; merge-tree only
 // when the ancestry check fails.

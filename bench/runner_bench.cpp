@@ -19,13 +19,19 @@
 #include <vector>
 
 #include "git/runner.h"
+#include "support/timing.h"
 
 extern char** environ;
 
 namespace {
 
+using bench::write_file;
+using bench::stats;
+using bench::elapsed_ms;
+using bench::Stats;
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kRuns = 200;
 constexpr int kWarmUp = 10;
@@ -88,11 +94,6 @@ void must(const std::string& repo, const std::vector<std::string>& args) {
   }
 }
 
-void write_file(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 // 4,000 files of about 2 KB in 80 folders, 100 further commits, and a working
 // tree with a few changed and untracked files so that status has work to do.
 void build_repository(const fs::path& repo) {
@@ -115,20 +116,6 @@ void build_repository(const fs::path& repo) {
     write_file(repo / "dir1" / ("file" + std::to_string(f * 80 + 1) + ".txt"), body + "edited\n");
     write_file(repo / "new" / ("untracked" + std::to_string(f) + ".txt"), "new\n");
   }
-}
-
-struct Stats {
-  double median, mean;
-};
-
-Stats stats(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-  return {median, std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size())};
-}
-
-double elapsed_ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
 void compare(const std::string& repo, const std::vector<std::string>& args, const char* label) {
@@ -179,20 +166,7 @@ void compare(const std::string& repo, const std::vector<std::string>& args, cons
 }  // namespace
 
 int main() {
-  char tmpl[] = "/tmp/vostrel-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  fs::path root(tmpl);
-  fs::path home = root / "home";
-  fs::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
-  setenv("GIT_CONFIG_GLOBAL", (home / ".gitconfig").c_str(), 1);
-  write_file(home / ".gitconfig", "[user]\n\tname = Bench\n\temail = bench@example.com\n");
-  // The direct runs get what the runner gives its children.
-  setenv("GIT_TERMINAL_PROMPT", "0", 1);
-  setenv("GIT_SSH_COMMAND", "ssh -o BatchMode=yes -o ConnectTimeout=10", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("LANGUAGE");
+  const fs::path root = bench::isolated_git_home("/tmp/vostrel-bench-XXXXXX");
 
   fs::path repo = root / "repo";
   fs::create_directories(repo);

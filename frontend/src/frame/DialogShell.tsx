@@ -1,19 +1,30 @@
 import { motion } from "framer-motion";
-import type { ReactNode } from "react";
+import type { CSSProperties, ReactNode } from "react";
 
 interface DialogShellProps {
   title: string;
   width: number;
-  // Closing by a click beside the card; ignored while busy.
-  onDismiss: () => void;
+  // Closing by a click beside the card; ignored while busy. Without it only
+  // the dialog's own buttons close it.
+  onDismiss?: () => void;
   busy: boolean;
   children: ReactNode;
   backdropTestId?: string;
+  // A card taller than the window scrolls inside itself.
+  cardStyle?: Pick<CSSProperties, "maxHeight" | "overflowY">;
 }
 
 // The modal shell every dialog shares: the dimmed backdrop, the card sliding
 // in, and the title row with the amber dot.
-export function DialogShell({ title, width, onDismiss, busy, children, backdropTestId = "dialog-backdrop" }: DialogShellProps) {
+export function DialogShell({
+  title,
+  width,
+  onDismiss,
+  busy,
+  children,
+  backdropTestId = "dialog-backdrop",
+  cardStyle,
+}: DialogShellProps) {
   return (
     <motion.div
       data-testid={backdropTestId}
@@ -21,9 +32,12 @@ export function DialogShell({ title, width, onDismiss, busy, children, backdropT
       animate={{ opacity: 1 }}
       exit={{ opacity: 0 }}
       transition={{ duration: 0.3, ease: [0.25, 0.1, 0.35, 1] }}
-      onClick={() => {
-        if (!busy) onDismiss();
-      }}
+      onClick={
+        onDismiss &&
+        (() => {
+          if (!busy) onDismiss();
+        })
+      }
       style={{
         position: "fixed",
         inset: 0,
@@ -42,7 +56,7 @@ export function DialogShell({ title, width, onDismiss, busy, children, backdropT
         animate={{ opacity: 1, scale: 1, y: 0 }}
         exit={{ opacity: 0, scale: 0.95 }}
         transition={{ type: "spring", stiffness: 400, damping: 32 }}
-        onClick={(e) => e.stopPropagation()}
+        onClick={onDismiss && ((e) => e.stopPropagation())}
         style={{
           width,
           borderRadius: 14,
@@ -50,6 +64,7 @@ export function DialogShell({ title, width, onDismiss, busy, children, backdropT
           background: "var(--surface-1)",
           boxShadow: "0 24px 60px rgba(0,0,0,0.4)",
           padding: 22,
+          ...cardStyle,
         }}
       >
         <div style={{ display: "flex", alignItems: "center", gap: 8, marginBottom: 10 }}>
