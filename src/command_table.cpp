@@ -58,7 +58,7 @@ auto whole_hunk_applier(std::vector<std::string> apply_args) {
 
 // Asynchronous commands, each run as one task on the worker pool.
 constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
-    {"check_git_available", [](const Args&) { return ipc::answer(git::check_git_available_sync()); }},
+    {"check_git_available", [](const Args&) { return ipc::answer(git::take_git_check()); }},
     {"open_repo", [](const Args& a) { return ipc::call(git::open_repo_sync, a, ipc::String{"path"}); }},
     {"init_repo", [](const Args& a) { return ipc::call(git::init_repo_sync, a, ipc::String{"path"}, ipc::OptionalString{"remoteUrl"}); }},
     {"clone_repo", [](const Args& a) { return ipc::call(git::clone_repo_sync, a, ipc::String{"url"}, ipc::String{"destinationDir"}); }},

@@ -15,8 +15,10 @@
 
 #include "command_table.h"
 #include "config/app_context.h"
+#include "git/availability.h"
 #include "shell/app.h"
 #include "shell/plugins.h"
+#include "shell/renderer_environment.h"
 #include "text.h"
 
 namespace {
@@ -84,6 +86,10 @@ config::AppContext build_context_on_own_thread(shell::AssetTable assets) {
 
 int main(int argc, char** argv) {
   prepare_process();
+  // Both before any other thread exists: the first sets the environment,
+  // the second starts one.
+  shell::tune_renderer_environment();
+  git::start_early_git_check();
   shell::RunOptions options = shell::take_shell_options(argc, argv);
 
   shell::Builder builder = shell::default_builder();

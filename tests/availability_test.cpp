@@ -29,4 +29,14 @@ TEST(Availability, NoGitOnThePathIsNotAvailable) {
   EXPECT_EQ(a.version, std::nullopt);
 }
 
+// The early check answers the first question only; the next runs git again,
+// so "check again" sees git appear or go.
+TEST(Availability, EarlyCheckAnswersOnceThenChecksAfresh) {
+  git::start_early_git_check();
+  EXPECT_TRUE(git::take_git_check().available);
+  PathGuard guard;
+  setenv("PATH", "/nonexistent-folder", 1);
+  EXPECT_FALSE(git::take_git_check().available);
+}
+
 }  // namespace

@@ -9,13 +9,17 @@
 #include "shell/opener_script.h"
 #include "shell/plugin_args.h"
 #include "shell/plugins.h"
+#include "shell/renderer_environment.h"
 
 namespace shell {
 namespace {
 
 std::expected<void, std::string> launch_default(const std::string& uri) {
   GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
+  GAppLaunchContext* context = user_launch_context();
+  bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+  g_object_unref(context);
+  if (launched) return {};
   std::string text = "cannot open " + uri + ": " + (error ? error->message : "no application handles it");
   if (error) g_error_free(error);
   return std::unexpected(text);
