@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
 import type { BranchInfo, CommitGraphData, FileStatus, GitIdentity, RepoInfo, StashInfo } from "../bridge/types";
+import { reuseUnchanged } from "../graph/reuseUnchanged";
 import { emptyGraph, graphPageSize } from "./constants";
 
 interface RepositoryEvents {
@@ -16,6 +17,10 @@ interface RepositoryEvents {
 export function useRepository(events: RepositoryEvents) {
   const [repo, setRepo] = useState<RepoInfo | null>(null);
   const [graph, setGraph] = useState<CommitGraphData>(emptyGraph);
+  // The graph as last stored, for merging the next answer into it the moment
+  // it arrives: the answer's own copies of unchanged commits are then let go
+  // before anything else runs.
+  const shownGraph = useRef<CommitGraphData>(emptyGraph);
   const [graphLimit, setGraphLimit] = useState(graphPageSize);
   const [loadingMore, setLoadingMore] = useState(false);
   const [statusFiles, setStatusFiles] = useState<FileStatus[]>([]);
@@ -44,12 +49,17 @@ export function useRepository(events: RepositoryEvents) {
   // for the moment before the new lists arrive; leaving also lets a long
   // history go.
   function forgetLists() {
-    setGraph(emptyGraph);
+    showGraph(emptyGraph);
     setGraphLoaded(false);
     setStatusFiles([]);
     setBranches([]);
     setStashes([]);
     setGitIdentity(null);
+  }
+  function showGraph(answer: CommitGraphData): CommitGraphData {
+    shownGraph.current = reuseUnchanged(shownGraph.current, answer);
+    setGraph(shownGraph.current);
+    return shownGraph.current;
   }
   const stillCurrent = (epoch: number, path: string) => repoEpoch.current === epoch && repoPathRef.current === path;
 
@@ -62,7 +72,7 @@ export function useRepository(events: RepositoryEvents) {
       ipcApi.listStashes(path),
     ]);
     if (!stillCurrent(epoch, path)) return loadedGraph;
-    setGraph(loadedGraph);
+    const shown = showGraph(loadedGraph);
     setGraphLoaded(true);
     setStatusFiles(files);
     setBranches(branchList);
@@ -71,7 +81,7 @@ export function useRepository(events: RepositoryEvents) {
     if (current) {
       setRepo((r) => (r && r.path === path && r.currentBranch !== current.name ? { ...r, currentBranch: current.name } : r));
     }
-    return loadedGraph;
+    return shown;
   }
   // Reads the file list alone again (after staging or discarding a file); an
   // answer for a repository that is no longer current is dropped.
@@ -96,7 +106,7 @@ export function useRepository(events: RepositoryEvents) {
     try {
       const more = await ipcApi.commitGraph(path, limit);
       if (stillCurrent(epoch, path)) {
-        setGraph(more);
+        showGraph(more);
         setGraphLimit(limit);
       }
     } finally {

@@ -68,8 +68,17 @@ export function edgeJitter(text: string): number {
   return (hash >>> 0) % 1000 / 1000;
 }
 
+// Kept per link record: the graph keeps its records across answers, so each
+// key is built once rather than on every render and every page.
+const edgeKeys = new WeakMap<object, string>();
+
 export function edgeKey(edge: Pick<GraphEdge, "from" | "to">): string {
-  return `${edge.from}->${edge.to}`;
+  let key = edgeKeys.get(edge);
+  if (key === undefined) {
+    key = `${edge.from}->${edge.to}`;
+    edgeKeys.set(edge, key);
+  }
+  return key;
 }
 
 // From the child's dot to the parent's: a quadratic curve within one lane,

@@ -21,7 +21,10 @@ export function useGraphDerived(graph: CommitGraphData) {
 }
 
 function keysOf(graph: CommitGraphData): Set<string> {
-  return new Set([...graph.commits.map((c) => c.hash), ...graph.edges.map(edgeKey)]);
+  const keys = new Set<string>();
+  for (const commit of graph.commits) keys.add(commit.hash);
+  for (const edge of graph.edges) keys.add(edgeKey(edge));
+  return keys;
 }
 
 // Rows and edges that a graph brings for the first time. They animate their
@@ -30,14 +33,16 @@ function keysOf(graph: CommitGraphData): Set<string> {
 export function useFreshKeys(graph: CommitGraphData): (key: string) => boolean {
   const drawnKeys = useRef<Set<string>>(new Set());
   const settled = useRef<CommitGraphData | null>(null);
-  const fresh = useMemo(() => {
+  const { keys, fresh } = useMemo(() => {
     const keys = keysOf(graph);
-    return new Set([...keys].filter((k) => !drawnKeys.current.has(k)));
+    const fresh = new Set<string>();
+    for (const key of keys) if (!drawnKeys.current.has(key)) fresh.add(key);
+    return { keys, fresh };
   }, [graph]);
   useEffect(() => {
-    drawnKeys.current = keysOf(graph);
+    drawnKeys.current = keys;
     settled.current = graph;
-  }, [graph]);
+  }, [graph, keys]);
   const firstRender = settled.current !== graph;
   return (key) => firstRender && fresh.has(key);
 }
