@@ -1,23 +1,8 @@
 import type { ReactNode } from "react";
+import { StashGlyph, StrokeIcon } from "../frame/StrokeIcon";
 
-// The sidebar's 16 px stroked icons, drawn on a 24 × 24 grid.
-function Icon({ children }: { children: ReactNode }) {
-  return (
-    <svg
-      width={16}
-      height={16}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-    >
-      {children}
-    </svg>
-  );
-}
+// The sidebar's 16 px stroked icons.
+const Icon = ({ children }: { children: ReactNode }) => <StrokeIcon size={16}>{children}</StrokeIcon>;
 
 export function PullIcon() {
   return (
@@ -42,9 +27,7 @@ export function PushIcon() {
 export function StashIcon() {
   return (
     <Icon>
-      <rect x={4} y={5} width={16} height={6} rx={1.5} />
-      <path d="M6 11v6a2 2 0 0 0 2 2h8a2 2 0 0 0 2-2v-6" />
-      <path d="M10 15h4" />
+      <StashGlyph />
     </Icon>
   );
 }

@@ -1,22 +1,13 @@
 // The header's small line icons; they draw in the current text colour.
+import { StrokeIcon } from "../StrokeIcon";
 
 function Icon({ paths }: { paths: string[] }) {
   return (
-    <svg
-      width={13}
-      height={13}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={2.3}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-    >
+    <StrokeIcon size={13} weight={2.3}>
       {paths.map((d) => (
         <path key={d} d={d} />
       ))}
-    </svg>
+    </StrokeIcon>
   );
 }
 
