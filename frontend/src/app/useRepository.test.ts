@@ -54,6 +54,19 @@ describe("useRepository", () => {
     expect(hook.result.current.graphLimit).toBe(90);
   });
 
+  it("keeps the commits it already shows when a page or a reload repeats them", async () => {
+    const { hook } = await entered();
+    const first = hook.result.current.graph;
+    await act(() => hook.result.current.loadMoreCommits());
+    const paged = hook.result.current.graph;
+    expect(paged.commits).toHaveLength(60);
+    paged.commits.slice(0, 30).forEach((c, i) => expect(c).toBe(first.commits[i]));
+    await act(async () => {
+      await hook.result.current.refreshRepo("/r");
+    });
+    expect(hook.result.current.graph).toBe(paged);
+  });
+
   it("asks once while a page is loading", async () => {
     let release!: () => void;
     const { hook, calls } = await entered();
