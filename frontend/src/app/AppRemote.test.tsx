@@ -1,14 +1,12 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
+import { backEnd as fakeBackEnd, type Handler } from "../bridge/fakeBackEnd";
+import { setInvokeForTests } from "../bridge/invoke";
 import { wireSuccess } from "../bridge/testRecords";
 import App from "./App";
 
-type Handler = (args: InvokeArgs) => unknown;
-
 function backEnd(over: Record<string, Handler>) {
-  const calls: [string, InvokeArgs][] = [];
-  const handlers: Record<string, Handler> = {
+  return fakeBackEnd({
     check_git_available: () => ({ available: true, version: "git version 2.39" }),
     open_repo: ({ path }) => ({ name: "demo", path, current_branch: "main" }),
     commit_graph: () => ({ lane_count: 0, has_more: false, commits: [], edges: [] }),
@@ -18,14 +16,7 @@ function backEnd(over: Record<string, Handler>) {
     check_git_identity: () => ({ name: "ann", email: "ann@example.com" }),
     check_tour_offered: () => true,
     ...over,
-  };
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    const handler = handlers[cmd];
-    if (!handler) throw `command ${cmd} not found`;
-    return handler(args);
   });
-  return calls;
 }
 
 async function openDemo() {

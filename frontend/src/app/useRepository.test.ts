@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { backEnd } from "../bridge/fakeBackEnd";
 import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
 import { useRepository } from "./useRepository";
 
@@ -9,15 +10,6 @@ const graphOf = (n: number, hasMore: boolean) => ({
   commits: Array.from({ length: n }, (_, i) => ({ hash: `h${i}`, parents: [], author: "a", date: "d", message: "m", refs: [], lane: 0, row: i, on_remote: false })),
   edges: [],
 });
-
-function backEnd(handlers: Record<string, (args: InvokeArgs) => unknown>) {
-  const calls: [string, InvokeArgs][] = [];
-  setInvokeForTests(async (cmd, args = {}) => {
-    calls.push([cmd, args]);
-    return handlers[cmd](args);
-  });
-  return calls;
-}
 
 let current: { name: string; is_current: boolean }[] = [];
 const handlers = (over: Record<string, (args: InvokeArgs) => unknown> = {}) => ({

@@ -51,7 +51,7 @@ export function CommitGraphView({
   const footerRef = useRef<HTMLDivElement>(null);
   const range = useRowWindow(canvasRef, graph.commits.length);
   const rows = graph.commits.slice(range.first, range.end);
-  const { leaving, left } = useLeavingRows(graph, rows);
+  const { leaving, left } = useLeavingRows(derived.commitsByHash, rows);
   useLoadMoreObserver(footerRef, hasMore, onLoadMore);
 
   const focusHash = hoveredHash ?? pulseHash;
