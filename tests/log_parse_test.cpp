@@ -23,7 +23,7 @@ std::string fields(std::string text) {
 TEST(LogArguments, AskForOneCommitMoreThanTheLimit) {
   EXPECT_EQ(git::log::log_arguments(30),
             (std::vector<std::string>{"log", "--branches", "--tags", "--remotes", "--topo-order", "--max-count=31",
-                                      "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D"}));
+                                      "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D", "--decorate=short"}));
   EXPECT_EQ(git::log::log_arguments(0)[5], "--max-count=1");
 }
 

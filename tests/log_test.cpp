@@ -139,7 +139,7 @@ TEST_F(CommitGraph, EmptyRepositoryAnswersTheEmptyGraph) {
   EXPECT_EQ(ipc::to_wire(g), R"({"commits":[],"edges":[],"lane_count":0,"has_more":false})");
   const std::string traced = read_file(trace);
   EXPECT_NE(traced.find("git log --branches --tags --remotes --topo-order --max-count=31 "
-                        "'--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D'"),
+                        "'--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D' --decorate=short"),
             std::string::npos)
       << traced;
 }
@@ -204,6 +204,10 @@ TEST_F(CommitGraph, CommitsCarryTheirFieldsAndHeadDecoration) {
   EXPECT_EQ(top.refs, (std::vector<std::string>{"HEAD -> main", "tag: v1"}));
   EXPECT_TRUE(g.commits[1].parents.empty());
   EXPECT_TRUE(g.commits[1].refs.empty());
+
+  // A user's log.decorate=full changes nothing.
+  git(repo, {"config", "log.decorate", "full"});
+  EXPECT_EQ(graph(repo).commits[0].refs, (std::vector<std::string>{"HEAD -> main", "tag: v1"}));
 
   // Detached on a branch tip, HEAD stands alone.
   checkout(repo, {"--detach", "main"});

@@ -60,7 +60,10 @@ std::vector<std::string> log_arguments(std::uint64_t limit) {
           "--remotes",
           "--topo-order",
           "--max-count=" + std::to_string(count),
-          "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D"};
+          "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D",
+          // Short names whatever the user's log.decorate says: badges tell
+          // branches, tags and remote-tracking branches apart by them.
+          "--decorate=short"};
 }
 
 std::optional<RawCommit> parse_log_line(std::string_view line) {
