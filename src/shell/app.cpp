@@ -11,6 +11,7 @@
 #include "shell/app_handle.h"
 #include "shell/bridge_script.h"
 #include "shell/context_menu.h"
+#include "shell/memory_trim.h"
 #include "shell/page_recovery.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
@@ -71,6 +72,9 @@ gboolean deliver_reply(gpointer data) {
   g_object_unref(value);
   webkit_script_message_reply_unref(pending->reply);
   g_object_unref(pending->js);
+  const std::size_t answered = body.size();
+  pending.reset();
+  trim_after_answer(answered);
   return G_SOURCE_REMOVE;
 }
 
