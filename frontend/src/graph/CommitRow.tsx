@@ -41,6 +41,9 @@ export interface CommitRowProps {
 
 const HALO_RADIUS = GRAPH_DOT_RADIUS + 5;
 
+// Focus and lineage changes fade in 0.15 s.
+const lineageFade = "opacity 0.15s, transform 0.15s";
+
 // Grows to 1.6 times its size while fading from 0.55 to nothing, every 2.2 s,
 // on the decorative clock (which stops with the window).
 const HALO_PULSE_MS = 2200;
@@ -113,8 +116,11 @@ function CommitDot({ commit, color, inLineage }: { commit: GraphCommit; color: s
         outline: merge ? `2px solid ${color}` : undefined,
       }
     : { background: "var(--surface-0)", border: `2px dashed ${color}` };
+  // Dimmed out of the lineage; a CSS transition (no per-row animation state)
+  // since every row that scrolls into view has one.
+  const scale = inLineage ? 1 : 0.88;
   return (
-    <motion.div
+    <div
       data-testid="commit-dot"
       title={commit.onRemote ? commit.hash : `${commit.hash} (not pushed yet)`}
       style={{
@@ -125,12 +131,11 @@ function CommitDot({ commit, color, inLineage }: { commit: GraphCommit; color: s
         height: size,
         boxSizing: "border-box",
         borderRadius: merge ? 4 : "50%",
-        rotate: merge ? 45 : 0,
+        transform: merge ? `scale(${scale}) rotate(45deg)` : `scale(${scale})`,
+        opacity: inLineage ? 1 : 0.28,
+        transition: lineageFade,
         ...look,
       }}
-      initial={false}
-      animate={{ opacity: inLineage ? 1 : 0.28, scale: inLineage ? 1 : 0.88 }}
-      transition={{ duration: 0.15 }}
     />
   );
 }
@@ -226,16 +231,15 @@ export function CommitRow(props: CommitRowProps) {
         zIndex: menuOpen ? 40 : 1,
       }}
     >
-      <motion.div
+      <div
         style={{
           position: "absolute",
           inset: 0,
           borderRadius: 8,
           background: `color-mix(in srgb, ${color} 10%, transparent)`,
+          opacity: focused ? 1 : 0,
+          transition: lineageFade,
         }}
-        initial={false}
-        animate={{ opacity: focused ? 1 : 0 }}
-        transition={{ duration: 0.15 }}
       />
       <div style={{ position: "absolute", left: laneX(commit.lane), top: GRAPH_ROW_Y0 }}>
         {props.isHead && <HeadHalo color={color} reducedMotion={props.reducedMotion} />}
@@ -248,7 +252,7 @@ export function CommitRow(props: CommitRowProps) {
           top: 6,
           width: props.textWidth,
           opacity: inLineage ? 1 : 0.35,
-          transition: "opacity 0.15s",
+          transition: lineageFade,
         }}
       >
         <div style={{ display: "flex", alignItems: "center", gap: 6, minWidth: 0, height: 22 }}>
