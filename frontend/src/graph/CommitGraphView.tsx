@@ -78,8 +78,13 @@ export function CommitGraphView({
   const onEnter = useCallback((hash: string) => setHoveredHash(hash), []);
   const onLeave = useCallback((hash: string) => setHoveredHash((current) => (current === hash ? null : current)), []);
   const onToggleMenu = useCallback((hash: string) => setMenuHash((current) => (current === hash ? null : hash)), []);
-  const onPick = (kind: CommitActionKind, commit: GraphCommit) => {
+  // Read through a ref so that the rows' callbacks stay the same from render
+  // to render, and rows that only scroll along are not drawn again.
+  const pickContext = useRef({ graph, derived, onCommitAction });
+  pickContext.current = { graph, derived, onCommitAction };
+  const onPick = useCallback((kind: CommitActionKind, commit: GraphCommit) => {
     setMenuHash(null);
+    const { graph, derived, onCommitAction } = pickContext.current;
     const context = buildCommitActionContext(
       commit,
       graph.commits,
@@ -88,7 +93,7 @@ export function CommitGraphView({
       derived.headAncestors,
     );
     if (context && onCommitAction) onCommitAction(kind, context);
-  };
+  }, []);
 
   if (graph.commits.length === 0) {
     return (

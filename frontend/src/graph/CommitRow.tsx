@@ -1,5 +1,5 @@
 import { AnimatePresence, motion } from "framer-motion";
-import { useRef } from "react";
+import { memo, useRef } from "react";
 import { useDecorMotion } from "../frame/decorClock";
 import { easeInOut } from "../frame/steppedAnimation";
 import type { GraphCommit } from "../bridge/types";
@@ -195,7 +195,9 @@ function Avatar({ author, color }: { author: string; color: string }) {
   );
 }
 
-export function CommitRow(props: CommitRowProps) {
+// Rows keep their look while the graph scrolls past them: only rows whose
+// props change are drawn again.
+export const CommitRow = memo(function CommitRow(props: CommitRowProps) {
   const { commit, focused, inLineage, hovered, menuAllowed, menuOpen } = props;
   const color = laneColor(commit.lane);
   const y = commit.row * GRAPH_ROW_HEIGHT;
@@ -297,7 +299,7 @@ export function CommitRow(props: CommitRowProps) {
       </AnimatePresence>
     </motion.div>
   );
-}
+});
 
 const ignore = () => {};
 

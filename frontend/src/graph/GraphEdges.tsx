@@ -1,5 +1,5 @@
 import { motion, type Variants } from "framer-motion";
-import { useMemo, useRef } from "react";
+import { memo, useMemo, useRef } from "react";
 import { pathSampler, useDecorMotion } from "../frame/decorClock";
 import type { GraphEdge } from "../bridge/types";
 import { blurredStrokeBands } from "../frame/softGlow";
@@ -73,16 +73,18 @@ function Sparks({ path, color, jitter }: { path: string; color: string; jitter: 
   );
 }
 
-function Edge({ edge, onRemote, inLineage, sparks, fresh }: DrawnEdge) {
+// Edges that only scroll along keep their drawing: only those whose fields
+// change are drawn again.
+const Edge = memo(function Edge({ edge, onRemote, inLineage, sparks, fresh }: DrawnEdge) {
   const key = edgeKey(edge);
   const path = edgePath(edge);
   const color = laneColor(edge.fromLane);
   const stroke = { stroke: color, fill: "none" };
   return (
     <g>
-      <motion.g initial={false} animate={{ opacity: inLineage ? 0.16 : 0.04 }} transition={{ duration: 0.4 }}>
+      <g style={{ opacity: inLineage ? 0.16 : 0.04, transition: "opacity 0.4s" }}>
         <SoftGlow path={path} color={color} width={inLineage ? 10 : 7} />
-      </motion.g>
+      </g>
       {onRemote ? (
         <motion.path
           d={path}
@@ -107,7 +109,7 @@ function Edge({ edge, onRemote, inLineage, sparks, fresh }: DrawnEdge) {
       {sparks && <Sparks path={path} color={color} jitter={edgeJitter(key)} />}
     </g>
   );
-}
+});
 
 export function GraphEdges({ edges }: { edges: DrawnEdge[] }) {
   return (
