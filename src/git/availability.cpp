@@ -17,9 +17,9 @@ void to_json(nlohmann::ordered_json& j, const GitAvailability& value) {
 
 namespace {
 
-// `env` is the environment git runs with and is searched for; the early check
-// takes its copy on the main thread, so its thread never reads the process's
-// environment while start-up may still be changing it.
+// `env` is the environment git runs with and is searched for, and is freed
+// here; the early check takes its copy on the main thread, so its thread never
+// reads the process's environment while start-up may still be changing it.
 GitAvailability check_git_available_in(gchar** env) {
   gchar* argv[] = {const_cast<gchar*>("git"), const_cast<gchar*>("--version"), nullptr};
   gchar* out = nullptr;
@@ -36,6 +36,7 @@ GitAvailability check_git_available_in(gchar** env) {
   if (error) g_error_free(error);
   g_free(out);
   g_free(err);
+  g_strfreev(env);
   return result;
 }
 
@@ -44,21 +45,12 @@ std::future<GitAvailability> early_check;
 
 }  // namespace
 
-GitAvailability check_git_available_sync() {
-  gchar** env = g_get_environ();
-  GitAvailability result = check_git_available_in(env);
-  g_strfreev(env);
-  return result;
-}
+GitAvailability check_git_available_sync() { return check_git_available_in(g_get_environ()); }
 
 void start_early_git_check() {
   std::lock_guard lock(early_mutex);
   if (early_check.valid()) return;
-  early_check = std::async(std::launch::async, [env = g_get_environ()] {
-    GitAvailability result = check_git_available_in(env);
-    g_strfreev(env);
-    return result;
-  });
+  early_check = std::async(std::launch::async, [env = g_get_environ()] { return check_git_available_in(env); });
 }
 
 GitAvailability take_git_check() {

@@ -72,9 +72,7 @@ gboolean deliver_reply(gpointer data) {
   g_object_unref(value);
   webkit_script_message_reply_unref(pending->reply);
   g_object_unref(pending->js);
-  const std::size_t answered = body.size();
-  pending.reset();
-  trim_after_answer(answered);
+  trim_after_answer(body.size());
   return G_SOURCE_REMOVE;
 }
 

@@ -6,6 +6,8 @@
 namespace shell {
 namespace {
 
+constexpr std::size_t kTrimAfterAnswerBytes = 256 * 1024;
+
 // Paging through a history sends one large answer after another: trim once
 // they stop rather than after each.
 constexpr guint kSettleMs = 1500;

@@ -8,11 +8,9 @@
 
 namespace shell {
 
-// Answers at least this long ask for a trim.
-inline constexpr std::size_t kTrimAfterAnswerBytes = 256 * 1024;
-
-// Notes an answer of `bytes` just delivered; after a large one, returns freed
-// heap memory to the system once the burst has settled (one trim per burst).
+// Notes an answer of `bytes` just delivered; after a large one (256 KiB or
+// more), returns freed heap memory to the system once the burst has settled
+// (one trim per burst).
 // Main thread only.
 void trim_after_answer(std::size_t bytes);
 
