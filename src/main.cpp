@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   shell::register_plugin(builder, shell::opener_plugin());
   shell::register_plugin(builder, shell::updater_plugin());
   shell::register_plugin(builder, shell::process_plugin());
+  shell::register_plugin(builder, shell::memory_plugin());
   shell::set_invoke_handler(builder, dispatch_ipc_command);
 
   config::AppContext context = build_context_on_own_thread(shell::embedded_asset_table());

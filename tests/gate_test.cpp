@@ -23,11 +23,12 @@ std::expected<shell::GrantedScopes, std::string> from_main(std::string_view comm
 }
 
 TEST(Gate, TheGrantHoldsTheDefaultSetsAndOpenPath) {
-  EXPECT_EQ(table().allowed.size(), 104u);
+  EXPECT_EQ(table().allowed.size(), 105u);
   EXPECT_TRUE(table().denied.empty());
   for (const char* name : {"plugin:dialog|open", "plugin:opener|open_url", "plugin:opener|open_path",
                            "plugin:path|join", "plugin:app|version", "plugin:updater|check",
-                           "plugin:updater|download_and_install", "plugin:process|restart", "plugin:window|title"})
+                           "plugin:updater|download_and_install", "plugin:process|restart", "plugin:memory|release",
+                           "plugin:window|title"})
     EXPECT_TRUE(from_main(name).has_value()) << name;
 }
 

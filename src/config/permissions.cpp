@@ -11,7 +11,8 @@ struct ModuleGrant {
 };
 
 // Every command the default sets grant, by module. The app module's last
-// entry reports the shell's own version.
+// entry reports the shell's own version; the memory module is the program's
+// own (see shell/memory_plugin.cpp).
 const std::vector<ModuleGrant>& default_grants() {
   static const std::vector<ModuleGrant> grants = {
       {"app",
@@ -20,6 +21,7 @@ const std::vector<ModuleGrant>& default_grants() {
       {"dialog", {"message", "open", "save"}},
       {"event", {"emit", "emit_to", "listen", "unlisten"}},
       {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
+      {"memory", {"release"}},
       {"menu",
        {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup", "prepend",
         "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",

@@ -11,11 +11,13 @@
 #include "shell/app_handle.h"
 #include "shell/bridge_script.h"
 #include "shell/context_menu.h"
-#include "shell/memory_trim.h"
+#include "shell/memory_release.h"
 #include "shell/page_recovery.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
 #include "shell/runtime.h"
+#include "shell/updater/updater.h"
+#include "shell/web_process/messages.h"
 
 namespace shell {
 namespace {
@@ -72,7 +74,7 @@ gboolean deliver_reply(gpointer data) {
   g_object_unref(value);
   webkit_script_message_reply_unref(pending->reply);
   g_object_unref(pending->js);
-  trim_after_answer(body.size());
+  release_memory_after_answer(body.size());
   return G_SOURCE_REMOVE;
 }
 
@@ -154,6 +156,7 @@ WebKitWebView* create_web_view(Application* app, bool for_automation) {
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), app);
   recover_page_on_termination(WEBKIT_WEB_VIEW(view), start_url(config::main_window(app->context)));
+  set_memory_release_view(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   return WEBKIT_WEB_VIEW(view);
 }
@@ -211,6 +214,17 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), app);
 }
 
+// The web process extension is built beside the executable, and only there
+// is it looked for. Without it the page keeps what it dropped a while longer.
+std::optional<std::filesystem::path> web_process_extension_dir() {
+  const std::filesystem::path executable = updater::running_executable();
+  if (executable.empty()) return std::nullopt;
+  std::error_code ec;
+  auto dir = executable.parent_path() / kWebProcessFolder;
+  if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
+  return dir;
+}
+
 std::expected<void, std::string> build_web_context(Application* app) {
   auto data_dir = app_data_dir(app->handle);
   auto cache_dir = app_cache_dir(app->handle);
@@ -221,6 +235,8 @@ std::expected<void, std::string> build_web_context(Application* app) {
   app->web_context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(app->web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (auto extension_dir = web_process_extension_dir())
+    webkit_web_context_set_web_extensions_directory(app->web_context, extension_dir->c_str());
   webkit_web_context_register_uri_scheme(app->web_context, kAppScheme, serve_request, app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(app->web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's plugins that the program registers, in this order: dialog,
-// opener, updater, process.
+// opener, updater, process, memory.
 
 #include "shell/app.h"
 
@@ -10,5 +10,6 @@ Plugin dialog_plugin();
 Plugin opener_plugin();
 Plugin updater_plugin();
 Plugin process_plugin();
+Plugin memory_plugin();
 
 }  // namespace shell

@@ -167,7 +167,7 @@ describe("useRepository", () => {
     expect(calls.slice(-1)).toEqual([["status", { repoPath: "/r" }]]);
 
     let answer!: (files: unknown) => void;
-    setInvokeForTests(() => new Promise((r) => (answer = r)));
+    setInvokeForTests((cmd) => (cmd === "status" ? new Promise((r) => (answer = r)) : Promise.resolve(null)));
     let pending!: Promise<void>;
     act(() => {
       pending = hook.result.current.reloadStatus("/r");
@@ -180,9 +180,10 @@ describe("useRepository", () => {
     expect(hook.result.current.statusFiles).toEqual([]);
   });
 
-  it("leaving lets the previous history go", async () => {
-    const { hook } = await entered();
+  it("leaving lets the previous history go, and asks the window to hand its memory back", async () => {
+    const { hook, calls } = await entered();
     act(() => hook.result.current.leaveRepo());
     expect(hook.result.current.graph.commits).toHaveLength(0);
+    expect(calls.slice(-1)).toEqual([["plugin:memory|release", {}]]);
   });
 });

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
+import { releaseMemory } from "../bridge/shellPlugins";
 import type { BranchInfo, CommitGraphData, FileStatus, GitIdentity, RepoInfo, StashInfo } from "../bridge/types";
 import { reuseUnchanged } from "../graph/reuseUnchanged";
 import { emptyGraph, graphPageSize } from "./constants";
@@ -157,6 +158,7 @@ export function useRepository(events: RepositoryEvents) {
   // "switch repo"
   function leaveRepo() {
     makeCurrent(null);
+    releaseMemory();
   }
 
   return {

@@ -26,3 +26,10 @@ export async function joinPath(...paths: string[]): Promise<string> {
 export async function openPath(path: string): Promise<void> {
   await invoke("plugin:opener|open_path", { path });
 }
+
+// The page has let go of a large amount of data: the window asks the engine
+// to hand back what is unused once things have settled. A hint only, so a
+// refusal is nobody's concern.
+export function releaseMemory(): void {
+  invoke("plugin:memory|release").catch(() => {});
+}
