@@ -92,15 +92,22 @@ export function homeEnv(home) {
 
 // Launches the program for one test. `home` may be shared between launches to
 // test what survives a restart. Returns { session, driver, stop }.
-// WebKitWebDriver now and then never completes a new session on a busy
-// machine; such a start is abandoned and tried once more.
+// A start is abandoned and tried again (three tries in all) when
+// - WebKitWebDriver never completes the new session (now and then, on a busy
+//   machine), or
+// - the program could not open its window: Xvfb now and then refuses a
+//   connection made quickly after others, and WebKitWebDriver goes on waiting
+//   for the program that has ended.
+const sessionTimeoutsMs = [30000, 60000, 60000];
 export async function launch(options = {}) {
-  try {
-    return await launchOnce(options, 30000);
-  } catch (e) {
-    if (!String(e.message).includes("aborted")) throw e;
-    process.stderr.write(`e2e: the session did not start in time; starting again\n`);
-    return launchOnce(options, 60000);
+  for (let attempt = 0; ; attempt++) {
+    try {
+      return await launchOnce(options, sessionTimeoutsMs[attempt]);
+    } catch (e) {
+      if (!String(e.message).includes("aborted") || attempt === sessionTimeoutsMs.length - 1) throw e;
+      const said = e.message.split("\n").slice(1).join(" ").trim().slice(-300);
+      process.stderr.write(`e2e: the session did not start${said ? ` (${said})` : ""}; starting again\n`);
+    }
   }
 }
 
@@ -112,7 +119,11 @@ async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
     stdio: ["ignore", "ignore", "pipe"],
   });
   let driverErr = "";
-  driver.stderr.on("data", (d) => (driverErr += d));
+  const windowless = new AbortController();
+  driver.stderr.on("data", (d) => {
+    driverErr += d;
+    if (driverErr.includes("failed to initialise GTK")) windowless.abort();
+  });
   await waitForDriver(base, driver);
   let session;
   try {
@@ -120,6 +131,7 @@ async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
       base,
       { "webkitgtk:browserOptions": { binary: process.env.VOSTREL_BIN, args: ["--automation"] } },
       sessionTimeoutMs,
+      windowless.signal,
     );
   } catch (e) {
     driver.kill();

@@ -82,7 +82,8 @@ export class Session {
   }
 }
 
-export async function newSession(base, capabilities, timeoutMs = 60000) {
+// `abandon`, when given, ends the wait early (the browser is known to be gone).
+export async function newSession(base, capabilities, timeoutMs = 60000, abandon = null) {
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), timeoutMs);
   try {
@@ -90,7 +91,7 @@ export async function newSession(base, capabilities, timeoutMs = 60000) {
       method: "POST",
       headers: { "content-type": "application/json" },
       body: JSON.stringify({ capabilities: { alwaysMatch: capabilities } }),
-      signal: controller.signal,
+      signal: abandon ? AbortSignal.any([controller.signal, abandon]) : controller.signal,
     });
     const json = await res.json();
     if (!res.ok) throw new WebDriverError(`new session: ${json.value?.error}: ${json.value?.message}`);

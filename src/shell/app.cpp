@@ -288,7 +288,6 @@ RunOptions take_shell_options(int& argc, char** argv) {
 
 std::expected<void, std::string> run(Builder builder, config::AppContext context, RunOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("failed to initialise GTK: no display"));
-  follow_desktop_color_scheme();
   auto app = std::make_unique<Application>();
   app->handle.identifier = context.config.identifier;
   app->builder = std::move(builder);
@@ -300,6 +299,8 @@ std::expected<void, std::string> run(Builder builder, config::AppContext context
   for (const auto& plugin : app->builder.plugins)
     if (plugin.setup) plugin.setup(app->context);
   if (auto built = build_web_context(app.get()); !built) return built;
+  // Once WebKit's own types are set up (see follow_desktop_color_scheme).
+  follow_desktop_color_scheme();
 
   app->loop = g_main_loop_new(nullptr, FALSE);
   if (!options.automation) open_main_window(app.get(), create_web_view(app.get(), false));

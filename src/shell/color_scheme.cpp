@@ -86,6 +86,16 @@ std::optional<bool> portal_value_prefers_dark(GVariant* value) {
   return dark;
 }
 
-void follow_desktop_color_scheme() { g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus_ready, nullptr); }
+void follow_desktop_color_scheme() {
+  // g_bus_get connects on a worker thread, which registers GIO's address
+  // types as it goes. Should this thread need one of them inside a class
+  // initialiser at that moment (WebKit's do), GLib's type locks hold both
+  // threads for good and the window never opens; so they are registered
+  // here first.
+  g_type_ensure(G_TYPE_INET_ADDRESS);
+  g_type_ensure(G_TYPE_INET_SOCKET_ADDRESS);
+  g_type_ensure(G_TYPE_PROXY_ADDRESS);
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus_ready, nullptr);
+}
 
 }  // namespace shell
