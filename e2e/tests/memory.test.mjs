@@ -8,28 +8,21 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { after, before, it } from "node:test";
 import { childNamed, programPid } from "../../bench/lib/processes.mjs";
-import { homeEnv, launch, makeHome } from "../lib/app.mjs";
+import { appForSuite, homeEnv } from "../lib/app.mjs";
 import { clickButton, openThroughOpenScreen } from "../lib/graph_page.mjs";
 import { makeRepo } from "../lib/repoScreen.mjs";
 
-let user, app;
-before(async () => {
-  user = makeHome();
-  app = await launch({ home: user.home });
-});
-after(async () => {
-  await app?.stop();
-  user?.cleanup();
-});
+const suite = appForSuite({ before, after });
 
 const commitRowShown = `return !!document.querySelector('[data-testid="commit-row"]')`;
 const openScreenShown = `return [...document.querySelectorAll("button")].some((b) => b.textContent.includes("choose a folder"))`;
 
 it("releases the page's memory after a repository is left, and the window goes on working", async () => {
+  const { app, user } = suite;
   const s = app.session;
   const repo = makeRepo(user.root);
   const git = (...args) => execFileSync("git", ["-C", repo, ...args], { env: homeEnv(user.home) }).toString();
-  const before = { head: git("rev-parse", "HEAD"), status: git("status", "--porcelain"), refs: git("show-ref") };
+  const atStart = { head: git("rev-parse", "HEAD"), status: git("status", "--porcelain"), refs: git("show-ref") };
 
   await openThroughOpenScreen(s, repo);
   await s.waitFor(commitRowShown, 20000);
@@ -46,5 +39,5 @@ it("releases the page's memory after a repository is left, and the window goes o
   // The open screen kept the typed path.
   await clickButton(s, "open");
   await s.waitFor(commitRowShown, 20000);
-  assert.deepEqual({ head: git("rev-parse", "HEAD"), status: git("status", "--porcelain"), refs: git("show-ref") }, before);
+  assert.deepEqual({ head: git("rev-parse", "HEAD"), status: git("status", "--porcelain"), refs: git("show-ref") }, atStart);
 });

@@ -219,8 +219,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 std::optional<std::filesystem::path> web_process_extension_dir() {
   const std::filesystem::path executable = updater::running_executable();
   if (executable.empty()) return std::nullopt;
-  std::error_code ec;
   auto dir = executable.parent_path() / kWebProcessFolder;
+  std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
   return dir;
 }
