@@ -22,9 +22,11 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "git/log.h"
+#include "git/log/background.h"
 #include "git/log/parse.h"
 #include "git/log/kept_history.h"
 #include "git/log/refs_state.h"
@@ -52,6 +54,22 @@ struct Figures {
   std::size_t json_bytes = 0;
 };
 
+// As in the program, the rest of a walk and its keeping go on after the
+// answer; each timing waits for them to end before the next starts.
+std::vector<std::thread> background;
+
+void run_background_on_threads() {
+  git::log::set_background_runner([](std::function<void()> work) {
+    background.emplace_back(std::move(work));
+    return true;
+  });
+}
+
+void settle() {
+  for (auto& thread : background) thread.join();
+  background.clear();
+}
+
 std::size_t answer_bytes(const std::string& repo, std::uint64_t limit, Figures* f = nullptr) {
   auto graph = git::log::commit_graph_sync(repo, limit);
   if (!graph) throw std::runtime_error("commit_graph failed: " + graph.error());
@@ -77,6 +95,7 @@ Figures measure_first_page(const std::string& repo, std::uint64_t limit, int rou
     });
     git::log::forget_kept_history();
     double o = time_ms([&] { answer_bytes(repo, limit, &f); });
+    settle();
     if (i == 0) continue;  // warm-up
     git_times.push_back(g);
     our_times.push_back(o);
@@ -111,9 +130,12 @@ void report_first(const char* setting, std::uint64_t limit, const Figures& f) {
 void measure_next_pages(const char* setting, const std::string& repo, int pages) {
   git::log::forget_kept_history();
   const double first = time_ms([&] { answer_bytes(repo, 30); });
+  settle();
   std::vector<double> times;
-  for (int page = 2; page <= pages + 1; ++page)
+  for (int page = 2; page <= pages + 1; ++page) {
     times.push_back(time_ms([&] { answer_bytes(repo, 30ULL * page); }));
+    settle();
+  }
   const double worst = *std::max_element(times.begin(), times.end());
   std::string each;
   for (double t : times) each += " " + std::to_string(static_cast<int>(t + 0.5));
@@ -125,6 +147,7 @@ void measure_next_pages(const char* setting, const std::string& repo, int pages)
 }  // namespace
 
 int main(int argc, char** argv) {
+  run_background_on_threads();
   std::vector<std::uint64_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::stoull(argv[i]));
   if (sizes.empty()) sizes = {3'000, 30'000, 300'000};

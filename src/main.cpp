@@ -16,9 +16,11 @@
 #include "command_table.h"
 #include "config/app_context.h"
 #include "git/availability.h"
+#include "git/log/background.h"
 #include "shell/app.h"
 #include "shell/plugins.h"
 #include "shell/renderer_environment.h"
+#include "shell/runtime.h"
 #include "text.h"
 
 namespace {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   shell::register_plugin(builder, shell::process_plugin());
   shell::register_plugin(builder, shell::memory_plugin());
   shell::set_invoke_handler(builder, dispatch_ipc_command);
+  git::log::set_background_runner(
+      [](std::function<void()> work) { return shell::spawn_task(std::move(work), shell::Lane::background).has_value(); });
 
   config::AppContext context = build_context_on_own_thread(shell::embedded_asset_table());
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "git/log.h"
+#include "git/log/background.h"
 #include "git/log/kept_history.h"
 #include "git/log/read_ahead.h"
 #include "git/runner.h"
@@ -29,16 +31,35 @@ const ReadAhead kFresh{git::log::kReadAheadStep, false};
 
 class KeptHistory : public GitSandbox {
  protected:
+  // As in the program, the rest of a walk and its keeping go on after the
+  // answer, on threads of their own.
   void SetUp() override {
     GitSandbox::SetUp();
+    git::log::set_background_runner([this](std::function<void()> work) {
+      std::lock_guard lock(background_mutex_);
+      background_.emplace_back(std::move(work));
+      return true;
+    });
     git::log::forget_kept_history();
     setenv("GIT_TEST_DATE_NOW", "1800000000", 1);  // both answers dated at the same moment
   }
   void TearDown() override {
+    git::log::set_background_runner(nullptr);
+    settle();
     unsetenv("GIT_TEST_DATE_NOW");
     unsetenv("GIT_TRACE");
     git::log::forget_kept_history();
     GitSandbox::TearDown();
+  }
+
+  // Waits for the work still going on after the answers so far.
+  void settle() {
+    std::vector<std::thread> running;
+    {
+      std::lock_guard lock(background_mutex_);
+      running.swap(background_);
+    }
+    for (auto& thread : running) thread.join();
   }
 
   std::string answer(const fs::path& repo, std::uint64_t limit, const ReadAhead& read_ahead) {
@@ -59,6 +80,7 @@ class KeptHistory : public GitSandbox {
     const fs::path trace = root() / ("trace-" + std::to_string(++traces_) + ".txt");
     setenv("GIT_TRACE", trace.c_str(), 1);
     work();
+    settle();  // the trace is not changed while a walk may still start git
     unsetenv("GIT_TRACE");
     const std::string traced = fs::exists(trace) ? read_file(trace) : "";
     int walks = 0;
@@ -144,6 +166,8 @@ class KeptHistory : public GitSandbox {
 
  private:
   int traces_ = 0;
+  std::mutex background_mutex_;
+  std::vector<std::thread> background_;
 };
 
 // Paging up from 0, then jumping about, past the end and back: every kept

@@ -23,7 +23,10 @@ std::string fields(std::string text) {
 TEST(LogArguments, AskForOneCommitMoreThanTheLimit) {
   EXPECT_EQ(git::log::log_arguments(30),
             (std::vector<std::string>{"log", "--branches", "--tags", "--remotes", "--topo-order", "--max-count=31",
-                                      "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D", "--decorate=short"}));
+                                      "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D", "--decorate=full",
+                                      "--decorate-refs=HEAD", "--decorate-refs=refs/heads/",
+                                      "--decorate-refs=refs/remotes/", "--decorate-refs=refs/stash",
+                                      "--decorate-refs=refs/tags/"}));
   EXPECT_EQ(git::log::log_arguments(0)[5], "--max-count=1");
 }
 
@@ -53,6 +56,31 @@ TEST(ParseLogLine, UnitSeparatorsInTheSubjectStayInTheSubject) {
   EXPECT_EQ(c->message, "fix\x1forigin/main\x1ftag: v9.9.9");
   EXPECT_EQ(c->refs, std::vector<std::string>{"HEAD -> main"});
   EXPECT_EQ(c->author_time, 5u);
+}
+
+// Full names come back as git's short ones; only a name under refs/remotes
+// marks a remote-tracking tip, not a local branch named like one.
+TEST(ParseLogLine, ShortensFullNamesAndMarksRemoteTips) {
+  struct Case {
+    std::string decorations;
+    std::vector<std::string> refs;
+    bool remote_tip;
+  };
+  const Case cases[] = {
+      {"HEAD -> refs/heads/main, tag: refs/tags/v1, refs/remotes/origin/main",
+       {"HEAD -> main", "tag: v1", "origin/main"},
+       true},
+      {"refs/heads/origin/main", {"origin/main"}, false},
+      {"HEAD, refs/remotes/origin/HEAD", {"HEAD", "origin/HEAD"}, true},
+      {"tag: refs/tags/refs/remotes/x, refs/stash", {"tag: refs/remotes/x", "refs/stash"}, false},
+      {"origin/main", {"origin/main"}, false},
+  };
+  for (const Case& c : cases) {
+    auto commit = parse_log_line(fields("h|p|a|1|m|" + c.decorations));
+    ASSERT_TRUE(commit) << c.decorations;
+    EXPECT_EQ(commit->refs, c.refs) << c.decorations;
+    EXPECT_EQ(commit->remote_tip, c.remote_tip) << c.decorations;
+  }
 }
 
 TEST(ParseLogLine, AnUnreadableTimeCountsAsZeroAsInGit) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "git/log.h"
 #include "ipc/answer.h"
@@ -139,7 +140,7 @@ TEST_F(CommitGraph, EmptyRepositoryAnswersTheEmptyGraph) {
   EXPECT_EQ(ipc::to_wire(g), R"({"commits":[],"edges":[],"lane_count":0,"has_more":false})");
   const std::string traced = read_file(trace);
   EXPECT_NE(traced.find("git log --branches --tags --remotes --topo-order --max-count=31 "
-                        "'--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D' --decorate=short"),
+                        "'--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D' --decorate=full"),
             std::string::npos)
       << traced;
 }
@@ -352,6 +353,35 @@ TEST_F(CommitGraph, ReachabilityWithinAWindowThatEndsAboveTheRemoteTip) {
   CommitGraphData g = graph(repo, 2);
   ASSERT_EQ(messages(g), (std::vector<std::string>{"three", "two"}));
   for (const auto& c : g.commits) EXPECT_FALSE(c.on_remote) << c.message;
+}
+
+// The page's decorations name no remote-tracking branch when the remote's
+// tip lies beyond the rows read; whether one exists elsewhere still decides,
+// whether its ref is a loose file or packed, and a local branch named like
+// one, or a folder left empty, is none.
+TEST_F(CommitGraph, AWindowFarAboveTheRemoteTipStillKnowsTheRemote) {
+  fs::path remote = make_bare();
+  fs::path repo = make_repo();
+  git(repo, {"remote", "add", "origin", remote.string()});
+  commit(repo, "one", 1000);
+  git(repo, {"push", "-q", "origin", "main"});
+  commit(repo, "two", 2000);
+  commit(repo, "three", 3000);
+  commit(repo, "four", 4000);
+  auto on_remote_in_window = [&] {
+    CommitGraphData g = graph(repo, 1);
+    EXPECT_EQ(messages(g), std::vector<std::string>{"four"});
+    return g.commits.empty() ? std::optional<bool>{} : std::optional<bool>{g.commits[0].on_remote};
+  };
+  EXPECT_EQ(on_remote_in_window(), false) << "loose ref";
+  git(repo, {"pack-refs", "--all"});
+  ASSERT_FALSE(fs::exists(repo / ".git" / "refs" / "remotes" / "origin" / "main"));
+  EXPECT_EQ(on_remote_in_window(), false) << "packed ref";
+
+  git(repo, {"branch", "-d", "-r", "origin/main"});
+  git(repo, {"branch", "origin/main", "main~3"});
+  fs::create_directories(repo / ".git" / "refs" / "remotes" / "origin");
+  EXPECT_EQ(on_remote_in_window(), true) << "no remote-tracking branch left";
 }
 
 // A subject may hold U+001F: it stays the subject, and the badges are the

@@ -1,7 +1,11 @@
 #include "git/log.h"
 
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 
+#include "git/log/background.h"
 #include "git/log/beside.h"
 #include "git/log/edges.h"
 #include "git/log/kept_history.h"
@@ -54,10 +58,13 @@ struct Walk {
 // whatever the repository's files suggested.
 constexpr auto kSlowWalk = std::chrono::milliseconds(250);
 
-// The log up to `read_to` commits plus one.
-std::expected<Walk, std::string> walk_history(const std::string& repo_path, std::uint64_t read_to) {
+// The log up to `read_to` commits plus one; `on_output` sees git's output
+// as it comes.
+std::expected<Walk, std::string> walk_history(const std::string& repo_path, std::uint64_t read_to,
+                                              std::function<void(std::string_view)> on_output = {}) {
   const auto started = std::chrono::steady_clock::now();
-  auto log = run_git_local(repo_path, log_arguments(read_to));
+  auto log = run_git_full(repo_path, log_arguments(read_to), std::nullopt, kLocalTimeoutSecs,
+                          RunOptions{.on_output = std::move(on_output)});
   note_walk(repo_path, std::chrono::steady_clock::now() - started >= kSlowWalk);
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {
@@ -69,6 +76,18 @@ std::expected<Walk, std::string> walk_history(const std::string& repo_path, std:
   walk.rows = parse_log(walk.text, &walk.row_ends);
   walk.complete = walk.rows.size() <= read_to;
   return walk;
+}
+
+// The tips among the rows read. When none is among them and the walk
+// stopped short of the whole history, a tip beyond the rows means they are
+// not on the remote while no tip at all means every row counts as on it:
+// the repository's files tell which, else git's own listing.
+std::expected<std::vector<std::string>, std::string> remote_tips_of_walk(const std::string& repo_path,
+                                                                         const Walk& walk) {
+  std::vector<std::string> tips = remote_tips_in(walk.rows);
+  if (!tips.empty() || walk.complete) return tips;
+  if (auto on_disk = remote_tips_from_files(repo_path)) return std::move(*on_disk);
+  return remote_tracking_tips(repo_path);
 }
 
 bool same_refs(const RefsState& a, const RefsState& b) {
@@ -88,26 +107,112 @@ void keep_if_unmoved(const std::string& repo_path, const RefsState& before, Walk
                            std::move(walk.row_ends), walk.complete});
 }
 
+using StateReading = std::shared_future<std::expected<RefsState, std::string>>;
+
+struct FirstRows {
+  std::vector<RawCommit> rows;
+  bool empty_history = false;
+};
+
+using FirstRowsPromise = std::promise<std::expected<FirstRows, std::string>>;
+
+// Watches a walk's output for its first `wanted` rows and hands them over
+// once git has written them; else the whole walk's rows when it ends.
+class FirstRowsWatch {
+ public:
+  FirstRowsWatch(std::uint64_t wanted, std::shared_ptr<FirstRowsPromise> promise)
+      : wanted_(wanted), promise_(std::move(promise)) {}
+
+  void operator()(std::string_view bytes) {
+    if (stopped_) return;
+    for (; scanned_ < bytes.size(); ++scanned_) {
+      if (bytes[scanned_] != '\n' || ++lines_ < wanted_) continue;
+      std::vector<RawCommit> rows = parse_log(decode_utf8_lossy(bytes.substr(0, scanned_)));
+      // A line that does not parse leaves the count to the whole walk.
+      if (rows.size() == wanted_) hand_over(FirstRows{std::move(rows)});
+      stopped_ = true;
+      return;
+    }
+  }
+
+  void finish(const std::expected<Walk, std::string>& walk) {
+    if (handed_) return;
+    if (!walk)
+      hand_over(std::unexpected(walk.error()));
+    else
+      hand_over(FirstRows{walk->rows, walk->empty_history});
+  }
+
+ private:
+  void hand_over(std::expected<FirstRows, std::string> value) {
+    promise_->set_value(std::move(value));
+    handed_ = true;
+  }
+
+  std::uint64_t wanted_;
+  std::shared_ptr<FirstRowsPromise> promise_;
+  std::size_t scanned_ = 0;
+  std::uint64_t lines_ = 0;
+  bool stopped_ = false;
+  bool handed_ = false;
+};
+
+// Reads ahead to `read_to` rows and keeps them, yet answers from the first
+// `limit` + 1 as soon as git has written them: the rest of the walk, and the
+// second reading of the references that decides whether its rows may be
+// kept, go on in the background (background.h).
+std::expected<CommitGraphData, std::string> answer_then_keep(const std::string& repo_path, std::uint64_t limit,
+                                                             std::uint64_t read_to, StateReading reading) {
+  auto promise = std::make_shared<FirstRowsPromise>();
+  auto first = promise->get_future();
+  // Held by the work: the mark goes when the work ends, or is dropped unrun.
+  struct KeepingMark {
+    std::string path;
+    explicit KeepingMark(std::string p) : path(std::move(p)) { begin_keeping(path); }
+    ~KeepingMark() { end_keeping(path); }
+  };
+  auto mark = std::make_shared<KeepingMark>(repo_path);
+  run_in_background([repo_path, limit, read_to, reading, promise, mark] {
+    FirstRowsWatch watch(limit + 1, promise);
+    auto walk = walk_history(repo_path, read_to, std::ref(watch));
+    watch.finish(walk);
+    const auto& state = reading.get();
+    if (walk && !walk->empty_history && state) keep_if_unmoved(repo_path, *state, *walk);
+  });
+  auto rows = first.get();
+  const auto& state = reading.get();
+  if (!rows) return std::unexpected(std::move(rows.error()));
+  if (rows->empty_history) return CommitGraphData{};
+  if (!state) return std::unexpected(state.error());
+  return lay_out_graph(std::move(rows->rows), limit, state->remote_tips, git_clock_now());
+}
+
 }  // namespace
 
-CommitGraphData lay_out_graph(std::span<const RawCommit> commits, std::uint64_t limit,
+CommitGraphData lay_out_graph(std::vector<RawCommit> rows_read, std::uint64_t limit,
                               const std::vector<std::string>& remote_tips, std::int64_t now) {
   CommitGraphData graph;
+  std::span<const RawCommit> commits = rows_read;
   graph.has_more = commits.size() > limit;
   if (commits.size() > limit) commits = commits.first(limit);
 
   const LaneLayout layout = assign_lanes(commits);
-  const RowMap rows = map_rows(commits);
-  const auto reachable = commits_reachable_from_remotes(remote_tips, commits, rows);
-  graph.edges = build_edges(commits, layout.lanes, rows);
+  std::vector<bool> on_remote(commits.size());
+  {
+    const RowMap rows = map_rows(commits);
+    const auto reachable = commits_reachable_from_remotes(remote_tips, commits, rows);
+    for (std::size_t row = 0; row < commits.size(); ++row) on_remote[row] = reachable.contains(commits[row].hash);
+    graph.edges = build_edges(commits, layout.lanes, rows);
+  }
   graph.lane_count = layout.lane_count;
 
+  // Nothing points into the rows any more: their texts move into the answer.
   graph.commits.reserve(commits.size());
   for (std::size_t row = 0; row < commits.size(); ++row) {
-    const RawCommit& raw = commits[row];
-    graph.commits.push_back(GraphCommit{raw.hash, raw.parents, raw.author, relative_date(raw.author_time, now),
-                                        raw.message, raw.refs, layout.lanes[row], row,
-                                        reachable.contains(raw.hash)});
+    RawCommit& raw = rows_read[row];
+    graph.commits.push_back(GraphCommit{std::move(raw.hash), std::move(raw.parents), std::move(raw.author),
+                                        relative_date(raw.author_time, now), std::move(raw.message),
+                                        std::move(raw.refs), layout.lanes[row], row, on_remote[row]});
   }
   return graph;
 }
@@ -125,36 +230,29 @@ std::expected<CommitGraphData, std::string> commit_graph_read(const std::string&
       if (state->top_level == kept->top_level && state->fingerprint == kept->fingerprint)
         return lay_out_graph(kept_rows(*kept, limit), limit, state->remote_tips, git_clock_now());
       kept.reset();
-      auto walk = walk_history(repo_path, read_to);
-      if (!walk) return std::unexpected(std::move(walk.error()));
-      if (walk->empty_history) return CommitGraphData{};
-      CommitGraphData graph = lay_out_graph(walk->rows, limit, state->remote_tips, git_clock_now());
-      if (whole_walk) keep_if_unmoved(repo_path, *state, *walk);
-      return graph;
+      if (whole_walk) {
+        std::promise<std::expected<RefsState, std::string>> known;
+        known.set_value(std::move(state));
+        return answer_then_keep(repo_path, limit, read_to, known.get_future().share());
+      }
     }
   }
 
-  // Nothing kept for this page: the walk and the references side by side.
-  // Rows that are not worth keeping need only the remote-tracking tips.
+  // Rows that are not worth keeping need only the remote-tracking tips,
+  // which the walk's own decorations give.
   if (!whole_walk) {
-    auto listing = start_beside([repo_path] { return remote_tracking_tips(repo_path); });
     auto walk = walk_history(repo_path, read_to);
-    auto tips = listing.get();
     if (!walk) return std::unexpected(std::move(walk.error()));
     if (walk->empty_history) return CommitGraphData{};
-    if (!tips) return std::unexpected(std::move(tips.error()));
     forget_history_unless(repo_path);
-    return lay_out_graph(walk->rows, limit, *tips, git_clock_now());
+    auto tips = remote_tips_of_walk(repo_path, *walk);
+    if (!tips) return std::unexpected(std::move(tips.error()));
+    return lay_out_graph(std::move(walk->rows), limit, *tips, git_clock_now());
   }
-  auto reading = start_beside([repo_path] { return read_refs_state(repo_path); });
-  auto walk = walk_history(repo_path, read_to);
-  auto state = reading.get();
-  if (!walk) return std::unexpected(std::move(walk.error()));
-  if (walk->empty_history) return CommitGraphData{};
-  if (!state) return std::unexpected(std::move(state.error()));
-  CommitGraphData graph = lay_out_graph(walk->rows, limit, state->remote_tips, git_clock_now());
-  keep_if_unmoved(repo_path, *state, *walk);
-  return graph;
+
+  // Nothing kept for this page: the walk and the references side by side.
+  return answer_then_keep(repo_path, limit, read_to,
+                          start_beside([repo_path] { return read_refs_state(repo_path); }).share());
 }
 
 std::expected<CommitGraphData, std::string> commit_graph_sync(std::string repo_path, std::uint64_t limit) {

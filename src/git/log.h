@@ -63,7 +63,7 @@ std::expected<CommitGraphData, std::string> commit_graph_read(const std::string&
 // The window of `limit` commits out of the parsed rows (more rows than the
 // limit tell that more exist), laid out: lanes, rows, remote reachability,
 // edges, and each date written relative to `now`.
-CommitGraphData lay_out_graph(std::span<const RawCommit> commits, std::uint64_t limit,
+CommitGraphData lay_out_graph(std::vector<RawCommit> rows_read, std::uint64_t limit,
                               const std::vector<std::string>& remote_tips, std::int64_t now);
 
 }  // namespace git::log

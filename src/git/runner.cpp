@@ -405,8 +405,11 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
     if (poll(fds, count, wait_ms) <= 0) continue;
     for (nfds_t i = 0; i < count; ++i) {
       if (!fds[i].revents) continue;
-      if (fds[i].fd == out.read_end) read_available(out.read_end, out_bytes);
-      else if (fds[i].fd == err.read_end) read_available(err.read_end, err_bytes);
+      if (fds[i].fd == out.read_end) {
+        const std::size_t had = out_bytes.size();
+        read_available(out.read_end, out_bytes);
+        if (options.on_output && out_bytes.size() > had) options.on_output(out_bytes);
+      } else if (fds[i].fd == err.read_end) read_available(err.read_end, err_bytes);
       else if (fds[i].fd == in.write_end) write_available(in.write_end, input);
     }
   }

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace git {
@@ -36,6 +38,10 @@ struct RunOptions {
   // index refresh of "status"), so it never trips a concurrent write over
   // index.lock.
   bool optional_locks = true;
+  // Called on the running thread after each read of git's standard output,
+  // with all of it read so far (raw bytes), for a caller that can act on a
+  // beginning before git ends.
+  std::function<void(std::string_view)> on_output;
 };
 
 // A failed git run is a GitOutput with success false; the error string means

@@ -123,7 +123,13 @@ namespace {
 TaskPool& pool_of(Lane lane) {
   static TaskPool* local = new TaskPool(PoolOptions{.max_threads = kLocalThreads});
   static TaskPool* remote = new TaskPool(PoolOptions{.max_threads = kRemoteThreads});
-  return lane == Lane::remote ? *remote : *local;
+  static TaskPool* background = new TaskPool(PoolOptions{.max_threads = kBackgroundThreads});
+  switch (lane) {
+    case Lane::remote: return *remote;
+    case Lane::background: return *background;
+    case Lane::local: break;
+  }
+  return *local;
 }
 
 }  // namespace
@@ -133,15 +139,14 @@ std::expected<void, std::string> spawn_task(std::function<void()> task, Lane lan
 }
 
 void shutdown_runtime() {
-  pool_of(Lane::local).close();
-  pool_of(Lane::remote).close();
+  constexpr Lane kLanes[] = {Lane::local, Lane::remote, Lane::background};
+  for (Lane lane : kLanes) pool_of(lane).close();
   // The runs end themselves within kStopGrace; a little more for the kill to land.
   git::end_all_runs(std::chrono::duration_cast<std::chrono::milliseconds>(git::kStopGrace) +
                     std::chrono::seconds(1));
   // Then the tasks finish: answers that no window will read, and clean-up.
   auto left = std::chrono::seconds(3);
-  pool_of(Lane::local).wait_idle(left);
-  pool_of(Lane::remote).wait_idle(left);
+  for (Lane lane : kLanes) pool_of(lane).wait_idle(left);
 }
 
 }  // namespace shell

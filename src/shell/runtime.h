@@ -14,10 +14,14 @@
 
 namespace shell {
 
-enum class Lane { local, remote };
+// The background lane takes work that goes on after an answer (reading the
+// rest of a history walk to keep it): a call may wait on such work, so it
+// never shares a pool with the calls.
+enum class Lane { local, remote, background };
 
 inline constexpr std::size_t kLocalThreads = 12;
 inline constexpr std::size_t kRemoteThreads = 4;
+inline constexpr std::size_t kBackgroundThreads = 2;
 // Calls waiting beyond this are refused rather than held without limit.
 inline constexpr std::size_t kMaxQueued = 4096;
 

@@ -1,5 +1,8 @@
 #include "git/log/kept_history.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace git::log {
@@ -8,6 +11,11 @@ namespace {
 std::mutex kept_mutex;
 std::shared_ptr<const KeptHistory> kept;  // guarded by kept_mutex; readers hold their own reference
 std::string slow_walker;                   // guarded by kept_mutex
+std::vector<std::string> keeping;          // guarded by kept_mutex: one entry per walk being kept
+std::condition_variable kept_settled;      // a walk being kept has ended
+
+// Longer than any local git run may take (the runner's local time-out).
+constexpr auto kKeepingWait = std::chrono::seconds(25);
 
 }  // namespace
 
@@ -22,9 +30,25 @@ std::vector<RawCommit> kept_rows(const KeptHistory& history, std::uint64_t limit
 }
 
 std::shared_ptr<const KeptHistory> kept_history_for(const std::string& repo_path, std::uint64_t limit) {
-  std::lock_guard lock(kept_mutex);
+  std::unique_lock lock(kept_mutex);
+  kept_settled.wait_for(lock, kKeepingWait,
+                        [&] { return std::find(keeping.begin(), keeping.end(), repo_path) == keeping.end(); });
   if (!kept || kept->opened_as != repo_path || !covers(*kept, limit)) return nullptr;
   return kept;
+}
+
+void begin_keeping(const std::string& repo_path) {
+  std::lock_guard lock(kept_mutex);
+  keeping.push_back(repo_path);
+}
+
+void end_keeping(const std::string& repo_path) {
+  {
+    std::lock_guard lock(kept_mutex);
+    auto found = std::find(keeping.begin(), keeping.end(), repo_path);
+    if (found != keeping.end()) keeping.erase(found);
+  }
+  kept_settled.notify_all();
 }
 
 void keep_history(KeptHistory history) {

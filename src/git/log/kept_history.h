@@ -31,8 +31,15 @@ std::vector<RawCommit> kept_rows(const KeptHistory& kept, std::uint64_t limit);
 bool covers(const KeptHistory& kept, std::uint64_t limit);
 
 // The kept history when it was read through `repo_path` and covers
-// `limit`; whether the references still match is the caller's check.
+// `limit`; whether the references still match is the caller's check. Waits
+// first while a walk of `repo_path` is still being kept (a bounded wait).
 std::shared_ptr<const KeptHistory> kept_history_for(const std::string& repo_path, std::uint64_t limit);
+
+// A walk that goes on after its answer, to keep its rows: a page of the same
+// repository asked meanwhile waits for it (kept_history_for) rather than
+// walking again. Every begin is followed by one end.
+void begin_keeping(const std::string& repo_path);
+void end_keeping(const std::string& repo_path);
 
 // Replaces whatever was kept.
 void keep_history(KeptHistory history);

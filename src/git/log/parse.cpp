@@ -29,18 +29,38 @@ std::vector<std::string> split_parents(std::string_view field) {
   return out;
 }
 
-std::vector<std::string> split_refs(std::string_view field) {
-  std::vector<std::string> out;
+constexpr std::string_view kRemotesFolder = "refs/remotes/";
+
+// git's short form of a reference's full name.
+std::string_view short_name(std::string_view name) {
+  for (std::string_view folder : {std::string_view("refs/heads/"), std::string_view("refs/tags/"), kRemotesFolder})
+    if (name.starts_with(folder)) return name.substr(folder.size());
+  return name;
+}
+
+// "HEAD -> refs/heads/main, tag: refs/tags/v1, refs/remotes/origin/main":
+// each name shortened, its "HEAD -> " or "tag: " kept.
+void read_refs(std::string_view field, RawCommit& commit) {
   std::size_t start = 0;
   while (start <= field.size()) {
     std::size_t sep = field.find(", ", start);
     std::size_t end = sep == std::string_view::npos ? field.size() : sep;
-    std::string name = text::trim(field.substr(start, end - start));
-    if (!name.empty()) out.push_back(std::move(name));
+    std::string item = text::trim(field.substr(start, end - start));
+    if (!item.empty()) {
+      std::string_view name = item;
+      std::string_view label;
+      for (std::string_view prefix : {std::string_view("HEAD -> "), std::string_view("tag: ")})
+        if (name.starts_with(prefix)) {
+          label = prefix;
+          name.remove_prefix(prefix.size());
+          break;
+        }
+      if (name.starts_with(kRemotesFolder)) commit.remote_tip = true;
+      commit.refs.push_back(std::string(label).append(short_name(name)));
+    }
     if (sep == std::string_view::npos) break;
     start = sep + 2;
   }
-  return out;
 }
 
 // git prints 0 for a date it cannot read; so do we.
@@ -61,9 +81,12 @@ std::vector<std::string> log_arguments(std::uint64_t limit) {
           "--topo-order",
           "--max-count=" + std::to_string(count),
           "--pretty=format:%H%x00%P%x00%an%x00%at%x00%s%x00%D",
-          // Short names whatever the user's log.decorate says: badges tell
-          // branches, tags and remote-tracking branches apart by them.
-          "--decorate=short"};
+          "--decorate=full",
+          "--decorate-refs=HEAD",
+          "--decorate-refs=refs/heads/",
+          "--decorate-refs=refs/remotes/",
+          "--decorate-refs=refs/stash",
+          "--decorate-refs=refs/tags/"};
 }
 
 std::optional<RawCommit> parse_log_line(std::string_view line) {
@@ -87,7 +110,7 @@ std::optional<RawCommit> parse_log_line(std::string_view line) {
   commit.author = std::string(fields[2]);
   commit.author_time = parse_seconds(fields[3]);
   commit.message = std::string(fields[4]);
-  commit.refs = split_refs(fields[5]);
+  read_refs(fields[5], commit);
   return commit;
 }
 

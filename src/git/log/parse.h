@@ -16,14 +16,19 @@ struct RawCommit {
   std::string author;
   std::uint64_t author_time = 0;  // seconds since the epoch; dated when answered
   std::string message;
-  std::vector<std::string> refs;
+  std::vector<std::string> refs;  // git's short names: "HEAD -> main", "tag: v1", "origin/main"
+  bool remote_tip = false;         // a remote-tracking branch points here
 };
 
-// The log's arguments for `limit` commits plus one, which tells whether more exist.
+// The log's arguments for `limit` commits plus one, which tells whether more
+// exist. The decorations are git's default set, whatever the user's log
+// settings say, with full names: a remote-tracking branch is then told from a
+// local branch named like one ("origin/main").
 std::vector<std::string> log_arguments(std::uint64_t limit);
 
 // One line of fields split by NUL: hash, parents, author, author time,
-// subject, decorations. Lines of fewer than six fields give nothing.
+// subject, decorations. Lines of fewer than six fields give nothing. The
+// decorations are shortened as git's short form does.
 std::optional<RawCommit> parse_log_line(std::string_view line);
 
 // Every commit of the log's output, skipping lines that do not parse. With

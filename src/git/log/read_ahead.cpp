@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
-#include "text.h"
+#include "git/log/git_folder.h"
 
 namespace git::log {
 namespace {
@@ -16,37 +15,6 @@ namespace fs = std::filesystem;
 // Objects in packs, above which a walk without a commit-graph file takes
 // long enough (a few hundred milliseconds and up) that reading ahead pays.
 constexpr std::uint64_t kLargeHistoryObjects = 60'000;
-
-std::string first_line(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return text::trim(line);
-}
-
-// The shared git folder of the working tree around `start`, found as git
-// finds it: a ".git" folder, or a ".git" file naming the folder, whose
-// "commondir" names the shared one for a linked worktree.
-std::optional<fs::path> common_git_dir(const fs::path& start) {
-  std::error_code ec;
-  for (fs::path dir = fs::absolute(start, ec); !ec; dir = dir.parent_path()) {
-    const fs::path dot = dir / ".git";
-    if (fs::is_directory(dot, ec)) return dot;
-    if (fs::is_regular_file(dot, ec)) {
-      std::string line = first_line(dot);
-      if (!line.starts_with("gitdir:")) return std::nullopt;
-      fs::path git_dir = text::trim(std::string_view(line).substr(7));
-      if (git_dir.is_relative()) git_dir = dir / git_dir;
-      if (fs::exists(git_dir / "commondir", ec)) {
-        fs::path common = first_line(git_dir / "commondir");
-        return common.is_relative() ? git_dir / common : common;
-      }
-      return git_dir;
-    }
-    if (dir == dir.parent_path()) break;
-  }
-  return std::nullopt;
-}
 
 std::uint64_t big_endian(const unsigned char* p) {
   return (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) | (std::uint64_t{p[2]} << 8) | p[3];
