@@ -33,6 +33,7 @@
 #include "git/log/relative_date.h"
 #include "git/runner.h"
 #include "ipc/answer.h"
+#include "shell/allocator.h"
 #include "support/history.h"
 #include "support/timing.h"
 
@@ -147,6 +148,8 @@ void measure_next_pages(const char* setting, const std::string& repo, int pages)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator and the background lane as the program sets them.
+  shell::keep_large_buffers_in_heap();
   run_background_on_threads();
   std::vector<std::uint64_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::stoull(argv[i]));

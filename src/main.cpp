@@ -17,6 +17,7 @@
 #include "config/app_context.h"
 #include "git/availability.h"
 #include "git/log/background.h"
+#include "shell/allocator.h"
 #include "shell/app.h"
 #include "shell/plugins.h"
 #include "shell/renderer_environment.h"
@@ -88,6 +89,7 @@ config::AppContext build_context_on_own_thread(shell::AssetTable assets) {
 
 int main(int argc, char** argv) {
   prepare_process();
+  shell::keep_large_buffers_in_heap();
   // Both before any other thread exists: the first sets the environment,
   // the second starts one.
   shell::tune_renderer_environment();

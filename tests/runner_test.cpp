@@ -140,6 +140,24 @@ TEST_F(FakeGitRun, PassesEachArgumentUnchangedAfterTheRepositoryPath) {
   EXPECT_FALSE(fs::exists(folder() / "pwned"));
 }
 
+// The caller sees git's output while git still runs: git here waits for the
+// caller to answer its first line.
+TEST_F(FakeGitRun, OutputIsSeenAsItComes) {
+  use_fake_git(
+      "echo first; for i in $(seq 200); do [ -e \"$2/go\" ] && break; sleep 0.05; done; "
+      "if [ -e \"$2/go\" ]; then echo answered; else echo unanswered; fi");
+  std::string last_seen;
+  git::RunOptions options;
+  options.on_output = [&](std::string_view so_far) {
+    if (last_seen.empty() && so_far == "first\n") std::ofstream(folder() / "go") << "";
+    last_seen = std::string(so_far);
+  };
+  auto result = git::run_git_full(folder().string(), {"log"}, std::nullopt, 20, options);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_EQ(result->stdout_text, "first\nanswered\n");
+  EXPECT_EQ(last_seen, result->stdout_text);
+}
+
 std::map<std::string, std::string> parse_env(const std::string& nul_separated) {
   std::map<std::string, std::string> vars;
   std::size_t start = 0;
