@@ -41,7 +41,7 @@ struct RunOptions {
   // Called on the running thread after each read of git's standard output,
   // with all of it read so far (raw bytes), for a caller that can act on a
   // beginning before git ends.
-  std::function<void(std::string_view)> on_output;
+  std::function<void(std::string_view)> on_output = nullptr;
 };
 
 // A failed git run is a GitOutput with success false; the error string means
