@@ -69,6 +69,19 @@ class CommitGraph : public GitSandbox {
     git(repo, all);
   }
 
+  // "one" pushed to origin's main, then `later` committed on top, a
+  // thousand seconds apart.
+  fs::path pushed_then_committed(const std::vector<std::string>& later) {
+    fs::path remote = make_bare();
+    fs::path repo = make_repo();
+    git(repo, {"remote", "add", "origin", remote.string()});
+    commit(repo, "one", 1000);
+    git(repo, {"push", "-q", "origin", "main"});
+    int seconds = 1000;
+    for (const std::string& message : later) commit(repo, message, seconds += 1000);
+    return repo;
+  }
+
   CommitGraphData graph(const fs::path& repo, std::uint64_t limit = 100) {
     auto g = git::log::commit_graph_sync(repo.string(), limit);
     EXPECT_TRUE(g.has_value()) << (g ? "" : g.error());
@@ -343,13 +356,7 @@ TEST_F(CommitGraph, UnpushedCommitsAreNotOnTheRemote) {
 // The walk stops at the window, yet a window that ends above the remote tip
 // still marks nothing wrongly.
 TEST_F(CommitGraph, ReachabilityWithinAWindowThatEndsAboveTheRemoteTip) {
-  fs::path remote = make_bare();
-  fs::path repo = make_repo();
-  git(repo, {"remote", "add", "origin", remote.string()});
-  commit(repo, "one", 1000);
-  git(repo, {"push", "-q", "origin", "main"});
-  commit(repo, "two", 2000);
-  commit(repo, "three", 3000);
+  fs::path repo = pushed_then_committed({"two", "three"});
   CommitGraphData g = graph(repo, 2);
   ASSERT_EQ(messages(g), (std::vector<std::string>{"three", "two"}));
   for (const auto& c : g.commits) EXPECT_FALSE(c.on_remote) << c.message;
@@ -360,14 +367,7 @@ TEST_F(CommitGraph, ReachabilityWithinAWindowThatEndsAboveTheRemoteTip) {
 // whether its ref is a loose file or packed, and a local branch named like
 // one, or a folder left empty, is none.
 TEST_F(CommitGraph, AWindowFarAboveTheRemoteTipStillKnowsTheRemote) {
-  fs::path remote = make_bare();
-  fs::path repo = make_repo();
-  git(repo, {"remote", "add", "origin", remote.string()});
-  commit(repo, "one", 1000);
-  git(repo, {"push", "-q", "origin", "main"});
-  commit(repo, "two", 2000);
-  commit(repo, "three", 3000);
-  commit(repo, "four", 4000);
+  fs::path repo = pushed_then_committed({"two", "three", "four"});
   auto on_remote_in_window = [&] {
     CommitGraphData g = graph(repo, 1);
     EXPECT_EQ(messages(g), std::vector<std::string>{"four"});

@@ -29,8 +29,6 @@ std::vector<std::string> split_parents(std::string_view field) {
   return out;
 }
 
-constexpr std::string_view kRemotesFolder = "refs/remotes/";
-
 // git's short form of a reference's full name.
 std::string_view short_name(std::string_view name) {
   for (std::string_view folder : {std::string_view("refs/heads/"), std::string_view("refs/tags/"), kRemotesFolder})

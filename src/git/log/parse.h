@@ -10,6 +10,9 @@
 
 namespace git::log {
 
+// Where git keeps the remote-tracking branches.
+inline constexpr std::string_view kRemotesFolder = "refs/remotes/";
+
 struct RawCommit {
   std::string hash;
   std::vector<std::string> parents;

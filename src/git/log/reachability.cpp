@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kRemotesFolder = "refs/remotes/";
-
 bool is_object_name(std::string_view text) {
   if (text.size() != 40 && text.size() != 64) return false;
   for (char c : text)
@@ -25,9 +23,9 @@ bool is_object_name(std::string_view text) {
 }
 
 struct FolderTips {
-  std::vector<std::string> names;  // every loose remote-tracking ref, found or not
-  std::optional<std::string> tip;
-  bool unsure = false;  // an entry that only git can read: a symbolic ref, a folder it cannot list
+  std::optional<std::string> tip;  // the first loose ref that names a commit; the search stops there
+  std::vector<std::string> names;  // the loose refs read before it
+  bool unsure = false;             // an entry that only git can read: a symbolic ref, a folder it cannot list
 };
 
 // Loose refs under refs/remotes. A name whose file is being written
@@ -47,10 +45,11 @@ FolderTips loose_remote_tips(const fs::path& common) {
     std::string line;
     std::getline(in, line);
     line = text::trim(line);
-    if (is_object_name(line))
+    if (is_object_name(line)) {
       found.tip = line;
-    else
-      found.unsure = true;
+      return found;
+    }
+    found.unsure = true;
   }
   if (ec) found.unsure = true;
   return found;

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "git/log/beside.h"
+#include "git/log/parse.h"
 #include "git/runner.h"
 
 namespace git::log {
 namespace {
-
-constexpr std::string_view kRemotePrefix = "refs/remotes/";
 
 // "<commit> <name>" per reference; names hold no blanks.
 std::expected<GitOutput, std::string> list_refs(const std::string& repo_path) {
@@ -62,7 +61,7 @@ std::expected<RefsState, std::string> read_refs_state(const std::string& repo_pa
   for (std::string_view line : lines_of(refs->stdout_text)) {
     const std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos || blank == 0) continue;
-    if (line.substr(blank + 1).starts_with(kRemotePrefix)) state.remote_tips.emplace_back(line.substr(0, blank));
+    if (line.substr(blank + 1).starts_with(kRemotesFolder)) state.remote_tips.emplace_back(line.substr(0, blank));
   }
   if (head && head->success) {
     const std::vector<std::string_view> lines = lines_of(head->stdout_text);
