@@ -15,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import { homeEnv, launch, makeHome } from "../e2e/lib/app.mjs";
 import { clickButton, loadedCommits, openThroughOpenScreen } from "../e2e/lib/graph_page.mjs";
 import { makeHistory } from "./lib/history.mjs";
-import { cpuCores, median, programPid, pssMegabytes } from "./lib/processes.mjs";
+import { cpuCoresByProcess, median, programPid, pssMegabytes } from "./lib/processes.mjs";
 
 process.env.VOSTREL_BIN = resolve(process.argv[2] ?? "build/vostrel");
 const xwin = join(dirname(fileURLToPath(import.meta.url)), "lib/xwin.py");
@@ -55,13 +55,18 @@ function pointerAway() {
   xdotool("mousemove", 1270, 1020);
 }
 
+// Idle CPU, median of `repeats` runs, with the median run's share per process.
 async function idleCores(pid, repeats = REPEATS) {
-  const runs = [];
+  const measured = [];
   for (let i = 0; i < repeats; i++) {
     await sleep(IDLE_SETTLE_S);
-    runs.push(await cpuCores(pid, IDLE_MEASURE_S));
+    const parts = await cpuCoresByProcess(pid, IDLE_MEASURE_S);
+    measured.push({ total: Object.values(parts).reduce((sum, part) => sum + part, 0), parts });
   }
-  return { median: median(runs), runs };
+  const runs = measured.map((m) => m.total);
+  const middle = measured.find((m) => m.total === median(runs));
+  const split = Object.entries(middle.parts).map(([name, cores]) => `${name} ${cores.toFixed(3)}`);
+  return { median: median(runs), runs, split: split.join(", ") };
 }
 
 async function screenshot(session, name) {
@@ -105,6 +110,7 @@ async function openScreen() {
     const focused = await idleCores(pid);
     await screenshot(s, "open-screen");
     report(`open screen, idle focused (runs ${focused.runs.map((r) => r.toFixed(3)).join(", ")})`, focused.median, "cores", 0.25);
+    console.log(`  by process: ${focused.split}`);
     report("open screen, PSS", pssMegabytes(pid).total, "MB", 350);
     console.log(`  by process: ${JSON.stringify(pssMegabytes(pid).parts, (k, v) => (typeof v === "number" ? Math.round(v) : v))}`);
     await unfocus(s);
@@ -156,6 +162,7 @@ async function graph() {
     const idle = await idleCores(pid);
     await screenshot(s, "graph-3000-top");
     report(`graph with ${TARGET} loaded, idle focused (runs ${idle.runs.map((r) => r.toFixed(3)).join(", ")})`, idle.median, "cores", 0.05);
+    console.log(`  by process: ${idle.split}`);
     const with3000 = pssMegabytes(pid).total;
     report(`graph with ${TARGET} loaded, PSS`, with3000, "MB");
     report(`graph with ${TARGET} loaded, PSS above 30 loaded`, with3000 - with30, "MB", 100);

@@ -55,15 +55,31 @@ function cpuTicks(pid) {
   return fields ? Number(fields[11]) + Number(fields[12]) : 0; // utime + stime
 }
 
-// Cores used by the whole tree over `seconds` (CPU seconds per wall second).
-export async function cpuCores(root, seconds) {
-  const before = new Map(processTree(root).map((pid) => [pid, cpuTicks(pid)]));
-  const started = process.hrtime.bigint();
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
-  let ticks = 0;
-  for (const pid of processTree(root)) ticks += cpuTicks(pid) - (before.get(pid) ?? 0);
-  return ticks / TICKS_PER_SECOND / elapsed;
+// CPU of the children `pid` has waited for (cutime + cstime): git's runs
+// start and end between two readings, so only their parent's account keeps them.
+function reapedTicks(pid) {
+  const fields = statFields(pid);
+  return fields ? Number(fields[13]) + Number(fields[14]) : 0;
+}
+
+// Every process's ticks and the ticks the root has reaped, now.
+function readTicks(root) {
+  return { own: new Map(processTree(root).map((pid) => [pid, cpuTicks(pid)])), reaped: reapedTicks(root) };
+}
+
+// Ticks of the whole tree since `before`, per process name; a process that
+// ended meanwhile is counted once, in the root's reaped account.
+function ticksSince(root, before) {
+  const parts = {};
+  const now = processTree(root);
+  for (const pid of now) {
+    const name = (read(`/proc/${pid}/comm`) ?? "?").trim();
+    parts[name] = (parts[name] ?? 0) + cpuTicks(pid) - (before.own.get(pid) ?? 0);
+  }
+  let reaped = reapedTicks(root) - before.reaped;
+  for (const [pid, ticks] of before.own) if (!now.includes(pid)) reaped -= ticks;
+  parts["git and other ended children"] = Math.max(0, reaped);
+  return parts;
 }
 
 // PSS of the whole tree in MB, with each process's share.
@@ -92,13 +108,11 @@ export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length
 
 // Cores used over `seconds`, per process name.
 export async function cpuCoresByProcess(root, seconds) {
-  const name = (pid) => (read(`/proc/${pid}/comm`) ?? "?").trim();
-  const before = new Map(processTree(root).map((pid) => [pid, cpuTicks(pid)]));
+  const before = readTicks(root);
+  const started = process.hrtime.bigint();
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const parts = {};
-  for (const pid of processTree(root)) {
-    const n = name(pid);
-    parts[n] = (parts[n] ?? 0) + (cpuTicks(pid) - (before.get(pid) ?? 0)) / TICKS_PER_SECOND / seconds;
-  }
+  const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
+  const parts = ticksSince(root, before);
+  for (const name of Object.keys(parts)) parts[name] = parts[name] / TICKS_PER_SECOND / elapsed;
   return parts;
 }

@@ -70,11 +70,11 @@ describe("decorative motion", () => {
         shown = look;
         drawn += 1;
       }
-      // The ring shown is within a quarter pixel and two hundredths of opacity of where it stands.
-      expect(Math.abs(look.opacity - shown!.opacity)).toBeLessThan(0.02);
-      expect(Math.abs(look.scale - shown!.scale) * 12.5).toBeLessThan(0.25);
+      // The ring shown is within 0.4 px and three hundredths of opacity of where it stands.
+      expect(Math.abs(look.opacity - shown!.opacity)).toBeLessThan(0.03);
+      expect(Math.abs(look.scale - shown!.scale) * 12.5).toBeLessThan(0.4);
     }
-    expect(drawn).toBeLessThan(frames * 0.75);
+    expect(drawn).toBeLessThan(frames * 0.5);
     // A new pulse starts small and bright at once.
     expect(haloLooksDifferent(haloAt(2199), haloAt(2200))).toBe(true);
   });
