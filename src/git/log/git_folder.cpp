@@ -7,7 +7,6 @@
 #include "text.h"
 
 namespace git::log {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -17,8 +16,6 @@ std::string first_line(const fs::path& file) {
   std::getline(in, line);
   return text::trim(line);
 }
-
-}  // namespace
 
 std::optional<fs::path> common_git_dir(const fs::path& start) {
   std::error_code ec;

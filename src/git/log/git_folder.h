@@ -1,11 +1,16 @@
 #pragma once
-// Finding a repository's shared git folder from its files alone, for hints
-// that must not cost a git run.
+// Reading a repository's git folder from its files alone, for hints that
+// must not cost a git run.
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace git::log {
+
+// The first line of a small file of the git folder (a ref, ".git",
+// "commondir"), trimmed; empty when it cannot be read.
+std::string first_line(const std::filesystem::path& file);
 
 // The shared git folder of the working tree around `start`, found as git
 // finds it: a ".git" folder, or a ".git" file naming the folder, whose

@@ -41,10 +41,7 @@ FolderTips loose_remote_tips(const fs::path& common) {
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory(ec) || it->path().extension() == ".lock") continue;
     found.names.push_back("refs/" + it->path().lexically_relative(common / "refs").generic_string());
-    std::ifstream in(it->path());
-    std::string line;
-    std::getline(in, line);
-    line = text::trim(line);
+    std::string line = first_line(it->path());
     if (is_object_name(line)) {
       found.tip = line;
       return found;
