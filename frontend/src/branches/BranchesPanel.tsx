@@ -11,6 +11,7 @@ import {
   effectiveTarget,
   otherBranches,
 } from "./branchesPanelModel";
+import { monospace } from "../frame/fonts";
 
 export interface BranchesPanelProps {
   branches: BranchInfo[];
@@ -47,7 +48,7 @@ const select: CSSProperties = {
   border: "1px solid var(--border)",
   background: "var(--surface-0)",
   color: "var(--text-primary)",
-  fontFamily: "var(--font-mono, ui-monospace, monospace)",
+  fontFamily: monospace,
   fontSize: 12.5,
 };
 const gradientButton = {
@@ -59,7 +60,6 @@ const gradientButton = {
   fontSize: 12.5,
   fontWeight: 600,
 } as const;
-const mono = "var(--font-mono, ui-monospace, monospace)";
 
 // The branches tab: the list (click to switch), the creation form, and the
 // merge and rebase pickers that hand a branch to the merge and rebase flow.
@@ -133,7 +133,7 @@ export function BranchesPanel(p: BranchesPanelProps) {
             border: `1px solid ${message ? "var(--danger)" : "var(--border)"}`,
             background: "var(--surface-0)",
             color: "var(--text-primary)",
-            fontFamily: mono,
+            fontFamily: monospace,
             fontSize: 13,
           }}
         />
@@ -176,7 +176,7 @@ export function BranchesPanel(p: BranchesPanelProps) {
         <div style={{ display: "flex", flexWrap: "wrap", gap: 12, marginTop: 12 }}>
           <div data-tour="merge-picker" style={{ ...box, flex: "1 1 220px" }}>
             <div style={boxTitle}>
-              merge into <span style={{ fontFamily: mono }}>{current}</span>
+              merge into <span style={{ fontFamily: monospace }}>{current}</span>
             </div>
             <p style={boxLine}>combines another branch's history into {current}.</p>
             <TargetPicker
@@ -202,7 +202,7 @@ export function BranchesPanel(p: BranchesPanelProps) {
           </div>
           <div data-tour="rebase-picker" style={{ ...box, flex: "1 1 220px" }}>
             <div style={boxTitle}>
-              rebase <span style={{ fontFamily: mono }}>{current}</span> onto
+              rebase <span style={{ fontFamily: monospace }}>{current}</span> onto
             </div>
             <p style={boxLine}>replays {current}'s own commits on top of another branch, one at a time.</p>
             <TargetPicker
@@ -279,7 +279,7 @@ function BranchRow({ branch, first, busy, onSwitch }: BranchRowProps) {
           boxShadow: current ? "0 0 6px 1px color-mix(in srgb, var(--lane-1) 55%, transparent)" : "none",
         }}
       />
-      <span style={{ fontFamily: mono, fontSize: 13.5, fontWeight: current ? 600 : 500 }}>{branch.name}</span>
+      <span style={{ fontFamily: monospace, fontSize: 13.5, fontWeight: current ? 600 : 500 }}>{branch.name}</span>
       {current && (
         <span
           style={{

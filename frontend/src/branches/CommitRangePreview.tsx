@@ -1,5 +1,6 @@
 import type { CommitActionContext, CommitSummary } from "../graph/commitActions";
 import { moreCommitsText, shortHash, truncateMessage } from "./previewModel";
+import { monospace } from "../frame/fonts";
 
 interface CommitRangePreviewProps {
   context: CommitActionContext;
@@ -7,7 +8,7 @@ interface CommitRangePreviewProps {
   listCaption: string;
 }
 
-const mono = { fontFamily: "var(--font-mono, monospace)" };
+const mono = { fontFamily: monospace };
 const caption = { fontSize: 11, color: "var(--text-muted)", marginBottom: 4 };
 
 function CommitBox({ label, commit, style }: { label: string; commit: CommitSummary; style: object }) {

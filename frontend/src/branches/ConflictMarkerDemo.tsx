@@ -10,6 +10,7 @@ import {
   type ConflictDemoMode,
   type ConflictSide,
 } from "./conflictModel";
+import { monospace } from "../frame/fonts";
 
 const sideColor: Record<ConflictSide, string> = { local: "var(--lane-1)", remote: "var(--lane-3)" };
 const sideLabel: Record<ConflictSide, string> = { local: "local: your side", remote: "remote: their side" };
@@ -61,7 +62,7 @@ export function ConflictMarkerDemo({ target }: { target: string }) {
         style={{
           background: "var(--surface-2)",
           borderRadius: 6,
-          fontFamily: "var(--font-mono, monospace)",
+          fontFamily: monospace,
           fontSize: 11.5,
           lineHeight: 1.7,
           padding: "6px 10px",

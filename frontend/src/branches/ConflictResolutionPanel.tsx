@@ -7,6 +7,7 @@ import { ConflictMarkerDemo } from "./ConflictMarkerDemo";
 import { conflictSentence, conflictTitle } from "./conflictModel";
 import type { PausedOperation } from "../app/operations";
 import { useConflictPolling } from "./useConflictPolling";
+import { monospace } from "../frame/fonts";
 
 export interface ConflictResolutionPanelProps {
   repoPath: string;
@@ -153,7 +154,7 @@ export function ConflictResolutionPanel({ repoPath, kind, target, onContinue, on
                   style={{
                     flex: 1,
                     minWidth: 0,
-                    fontFamily: "var(--font-mono, monospace)",
+                    fontFamily: monospace,
                     fontSize: 12.5,
                     color: "var(--danger)",
                     whiteSpace: "nowrap",

@@ -1,5 +1,6 @@
 import type { FileChange } from "../bridge/types";
 import { groupFileChanges } from "./previewModel";
+import { monospace } from "../frame/fonts";
 
 interface FileChangesPreviewProps {
   files: FileChange[];
@@ -42,7 +43,7 @@ export function FileChangesPreview({ files, loading }: FileChangesPreviewProps) 
               style={{
                 paddingLeft: 22,
                 marginTop: 3,
-                fontFamily: "var(--font-mono, monospace)",
+                fontFamily: monospace,
                 fontSize: 12,
                 color: "var(--text-primary)",
                 whiteSpace: "nowrap",

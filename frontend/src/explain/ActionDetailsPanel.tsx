@@ -3,7 +3,7 @@ import type { CSSProperties } from "react";
 import { usePrefersReducedMotion } from "../graph";
 import type { ActionDetails } from "./actionDetails";
 import { DetailsSection } from "./DetailsSection";
-import { monospace } from "./DiagramNode";
+import { monospace } from "../frame/fonts";
 import { diagramFor } from "./diagramModel";
 import { OperationDiagram } from "./OperationDiagram";
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { DIAGRAM_NODE_HEIGHT, DIAGRAM_NODE_TOP, DIAGRAM_NODE_WIDTH } from "./diagramModel";
+import { monospace } from "../frame/fonts";
 
-export const monospace = "ui-monospace, monospace";
 
 export interface DiagramNodeProps {
   x: number;

@@ -1,5 +1,5 @@
 import { motion } from "framer-motion";
-import { monospace } from "./DiagramNode";
+import { monospace } from "../frame/fonts";
 import { DIAGRAM_WIDTH, revertRows, truncateLabel } from "./diagramModel";
 
 export interface RevertDiagramProps {

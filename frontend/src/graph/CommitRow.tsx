@@ -16,6 +16,7 @@ import {
 import { OverflowChip } from "./GraphHeader";
 import { isHeadCommit, parseRefLabel, splitOverflow } from "./refs";
 import { RowMenu } from "./RowMenu";
+import { monospace } from "../frame/fonts";
 
 export interface CommitRowProps {
   commit: GraphCommit;
@@ -289,7 +290,7 @@ export const CommitRow = memo(function CommitRow(props: CommitRowProps) {
           }}
         >
           <Avatar author={commit.author} color={color} />
-          <span style={{ fontFamily: "ui-monospace, monospace" }}>{commit.hash.trim().slice(0, 7)}</span>
+          <span style={{ fontFamily: monospace }}>{commit.hash.trim().slice(0, 7)}</span>
           <span>·</span>
           <span>{commit.author}</span>
           <span>·</span>

@@ -3,6 +3,7 @@ import type { FileStatus } from "../bridge/types";
 import { DialogShell } from "../frame/DialogShell";
 import { allSelected, pathsToStash, toggledSelection } from "./stashSelection";
 import { stashConfirmLabel, stashCounterText } from "./stashTexts";
+import { monospace } from "../frame/fonts";
 
 export interface StashDialogProps {
   files: FileStatus[];
@@ -118,7 +119,7 @@ export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogPro
                   style={{
                     flex: 1,
                     minWidth: 0,
-                    fontFamily: "ui-monospace, monospace",
+                    fontFamily: monospace,
                     fontSize: 12.5,
                     whiteSpace: "nowrap",
                     overflow: "hidden",

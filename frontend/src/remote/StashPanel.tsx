@@ -1,6 +1,7 @@
 import type { StashInfo } from "../bridge/types";
 import { dangerButtonStyle, secondaryButtonStyle, STASH_ROW_HEIGHT, VISIBLE_STASH_ROWS } from "./stashStyles";
 import { stashEntryDetails } from "./stashTexts";
+import { monospace } from "../frame/fonts";
 
 export interface StashPanelProps {
   stashes: StashInfo[];
@@ -58,7 +59,7 @@ export function StashPanel({ stashes, busy, onApply, onPop, onRequestDrop }: Sta
                   <div
                     title={entry.message}
                     style={{
-                      fontFamily: "ui-monospace, monospace",
+                      fontFamily: monospace,
                       fontSize: 12.5,
                       fontWeight: 600,
                       color: "var(--text-primary)",

@@ -34,4 +34,4 @@ export const textField: CSSProperties = {
   minWidth: 0,
 };
 
-export const monospace = "ui-monospace, SFMono-Regular, Menlo, Consolas, monospace";
+export { monospace } from "../frame/fonts";

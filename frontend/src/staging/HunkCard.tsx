@@ -4,6 +4,7 @@ import { DiffLineGlyphs, DiffLineStyles } from "./diffLineStyles";
 import { actionButtonStyle } from "./editorButtons";
 import { lineCount, partLabel } from "./hunkEditorTexts";
 import { parseDiffLines } from "./parseDiffLines";
+import { monospace } from "../frame/fonts";
 
 interface HunkCardProps {
   hunk: string;
@@ -129,7 +130,7 @@ export const HunkCard = memo(function HunkCard({
           )}
         </div>
       </div>
-      <div style={{ fontFamily: "ui-monospace, monospace", fontSize: 12, lineHeight: 1.6 }}>
+      <div style={{ fontFamily: monospace, fontSize: 12, lineHeight: 1.6 }}>
         {lines.map((line, row) => {
           const checkable = line.kind === "add" || line.kind === "remove";
           const checked = checkable && (selected?.has(row) ?? false);

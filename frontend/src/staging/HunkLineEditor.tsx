@@ -13,6 +13,7 @@ import {
 } from "./hunkEditorTexts";
 import { changedLineIndices } from "./parseDiffLines";
 import { type LineAction, useHunkEditor } from "./useHunkEditor";
+import { monospace } from "../frame/fonts";
 
 interface HunkLineEditorProps {
   repoPath: string;
@@ -23,8 +24,6 @@ interface HunkLineEditorProps {
   // list, a new array on every reload): the hunks are read again.
   reloadKey?: unknown;
 }
-
-const mono = "ui-monospace, monospace";
 
 export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKey }: HunkLineEditorProps) {
   const editor = useHunkEditor({ repoPath, filePath, reloadKey, onChanged, onBack });
@@ -73,7 +72,7 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
       >
         editing changes in
       </div>
-      <div style={{ fontFamily: mono, fontSize: 14, fontWeight: 600, marginBottom: 4 }}>{filePath}</div>
+      <div style={{ fontFamily: monospace, fontSize: 14, fontWeight: 600, marginBottom: 4 }}>{filePath}</div>
       <div style={{ fontSize: 12, color: "var(--text-muted)", marginBottom: 16 }}>
         {fileHunks?.staged ? stagedNote : unstagedNote}
       </div>

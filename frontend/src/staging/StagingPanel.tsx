@@ -14,6 +14,7 @@ import {
   statusDotGlow,
   statusLabelColor,
 } from "./stagingModel";
+import { monospace } from "../frame/fonts";
 
 export interface StagingPanelProps {
   files: FileStatus[];
@@ -140,7 +141,7 @@ export function StagingPanel({
                   style={{
                     flex: 1,
                     minWidth: 0,
-                    fontFamily: "ui-monospace, monospace",
+                    fontFamily: monospace,
                     fontSize: 13,
                     overflow: "hidden",
                     textOverflow: "ellipsis",

@@ -1,4 +1,5 @@
 import { tourCapsHeading, tourInsetBox } from "./tourStyles";
+import { monospace } from "../frame/fonts";
 
 const label = { padding: "5px 12px", borderRadius: 7, fontSize: 11.5, fontWeight: 600, pointerEvents: "none" } as const;
 
@@ -13,7 +14,7 @@ export function ConflictExampleMock() {
           borderRadius: 8,
           background: "var(--surface-0)",
           marginBottom: 10,
-          fontFamily: "ui-monospace, SFMono-Regular, Menlo, Consolas, monospace",
+          fontFamily: monospace,
           fontSize: 11.5,
           color: "var(--danger)",
         }}

@@ -11,13 +11,12 @@ import {
   type Recall,
   withEntry,
 } from "./consoleModel";
+import { monospace } from "../frame/fonts";
 
 export interface GitConsoleProps {
   repoPath: string;
   onRan: () => void;
 }
-
-const mono = "ui-monospace, SFMono-Regular, Menlo, Consolas, monospace";
 
 // A one-line git prompt along the bottom of the repository view, with a log
 // of the runs above it.
@@ -147,7 +146,7 @@ export function GitConsole({ repoPath, onRan }: GitConsoleProps) {
               height,
               overflowY: "auto",
               padding: "10px 14px",
-              fontFamily: mono,
+              fontFamily: monospace,
               fontSize: 12,
               background: "var(--surface-0)",
               borderBottom: "1px solid var(--border)",
@@ -166,12 +165,12 @@ export function GitConsole({ repoPath, onRan }: GitConsoleProps) {
           </div>
         )}
         {rejection !== null && (
-          <div role="alert" style={{ padding: "4px 14px 0", fontFamily: mono, fontSize: 11.5, color: "var(--danger)" }}>
+          <div role="alert" style={{ padding: "4px 14px 0", fontFamily: monospace, fontSize: 11.5, color: "var(--danger)" }}>
             {rejection}
           </div>
         )}
         <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "6px 14px" }}>
-          <span style={{ fontFamily: mono, fontSize: 12.5, color: "var(--text-muted)" }}>git</span>
+          <span style={{ fontFamily: monospace, fontSize: 12.5, color: "var(--text-muted)" }}>git</span>
           <input
             aria-label="git command"
             value={input}
@@ -188,7 +187,7 @@ export function GitConsole({ repoPath, onRan }: GitConsoleProps) {
               border: "none",
               outline: "none",
               background: "none",
-              fontFamily: mono,
+              fontFamily: monospace,
               fontSize: 12.5,
               color: "var(--text-primary)",
             }}
