@@ -19,6 +19,7 @@
 #include "git/log/background.h"
 #include "shell/allocator.h"
 #include "shell/app.h"
+#include "shell/assets.h"
 #include "shell/plugins.h"
 #include "shell/renderer_environment.h"
 #include "shell/runtime.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   // the second starts one.
   shell::tune_renderer_environment();
   git::start_early_git_check();
+  shell::prepare_assets_ahead(shell::embedded_asset_table());
   shell::RunOptions options = shell::take_shell_options(argc, argv);
 
   shell::Builder builder = shell::default_builder();

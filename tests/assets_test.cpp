@@ -74,6 +74,20 @@ TEST_F(AssetServing, LookupAddsTheLeadingSlash) {
   EXPECT_EQ(table.get("/INDEX.HTML"), std::nullopt);
 }
 
+TEST_F(AssetServing, FilesPreparedAheadAreServedOnceThenDecompressedAgain) {
+  // Another table with the same paths and other bytes takes nothing prepared for this one.
+  const std::vector<unsigned char> other_script = compress("other();");
+  const shell::EmbeddedAsset other_entries[] = {{"/assets/index-abc_-.js", other_script}};
+  const shell::AssetTable other{other_entries, {}};
+  shell::prepare_assets_ahead(table);
+  EXPECT_EQ(other.get("/assets/index-abc_-.js"), "other();");
+  for (int request = 0; request < 2; ++request) {
+    EXPECT_EQ(get("/").body, kPage) << request;
+    EXPECT_EQ(get("/assets/index-abc_-.js").body, kScript) << request;
+    EXPECT_EQ(get("/assets/index-B7Pl6y6k.css").body, kStyle) << request;
+  }
+}
+
 TEST(AssetServingWithoutPage, MissingEverywhereIsStatus500) {
   shell::AssetTable empty{{}, {}};
   auto r = shell::serve_asset(empty, "vostrel://app/nothing/", "vostrel://app");

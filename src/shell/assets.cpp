@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "git/runner.h"
 
@@ -50,6 +55,32 @@ bool looks_like_html(std::string_view bytes) {
   return head.starts_with("<!doctype html") || head.starts_with("<html");
 }
 
+// Copies prepared ahead, by the compressed bytes they came from. Never freed:
+// the preparing thread may still be running when the program exits.
+struct PreparedAssets {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool preparing = false;
+  std::map<const unsigned char*, std::string> copies;
+};
+
+PreparedAssets& prepared() {
+  static auto* assets = new PreparedAssets;
+  return *assets;
+}
+
+std::optional<std::string> take_prepared(const EmbeddedAsset& entry) {
+  PreparedAssets& assets = prepared();
+  std::unique_lock lock(assets.mutex);
+  // Waiting costs less than decompressing the same file a second time.
+  assets.done.wait(lock, [&] { return !assets.preparing; });
+  auto found = assets.copies.find(entry.compressed.data());
+  if (found == assets.copies.end()) return std::nullopt;
+  std::string bytes = std::move(found->second);
+  assets.copies.erase(found);
+  return bytes;
+}
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -61,9 +92,37 @@ int hex_value(char c) {
 
 std::optional<std::string> AssetTable::get(std::string_view path) const {
   std::string key = path.starts_with('/') ? std::string(path) : "/" + std::string(path);
-  for (const auto& entry : entries)
-    if (entry.path == key) return brotli_decompress(entry.compressed);
+  for (const auto& entry : entries) {
+    if (entry.path != key) continue;
+    if (auto copy = take_prepared(entry)) return copy;
+    return brotli_decompress(entry.compressed);
+  }
   return std::nullopt;
+}
+
+void prepare_assets_ahead(const AssetTable& table) {
+  PreparedAssets& assets = prepared();
+  {
+    std::lock_guard lock(assets.mutex);
+    if (assets.preparing) return;
+    assets.preparing = true;
+  }
+  auto finish = [&assets](std::map<const unsigned char*, std::string> copies) {
+    std::lock_guard lock(assets.mutex);
+    assets.copies.merge(copies);
+    assets.preparing = false;
+    assets.done.notify_all();
+  };
+  try {
+    std::thread([entries = table.entries, finish] {
+      std::map<const unsigned char*, std::string> copies;
+      for (const auto& entry : entries)
+        if (auto bytes = brotli_decompress(entry.compressed)) copies.emplace(entry.compressed.data(), std::move(*bytes));
+      finish(std::move(copies));
+    }).detach();
+  } catch (const std::system_error&) {
+    finish({});  // no thread: every request decompresses its file, as it would anyway
+  }
 }
 
 std::string percent_decode(std::string_view s) {

@@ -20,9 +20,16 @@ struct AssetTable {
   std::span<const std::string_view> script_digests;  // content-security-policy hash sources (unused: no policy)
 
   // The decompressed bytes, or nothing when absent or undecodable. A path
-  // without a leading "/" gets one. Decompresses on every call.
+  // without a leading "/" gets one. Decompresses on every call, unless a copy
+  // prepared ahead (see prepare_assets_ahead) is still waiting.
   std::optional<std::string> get(std::string_view path) const;
 };
+
+// Decompresses every file of the table on a thread of its own, so that the
+// window's first requests, which come while it starts, find them ready. Each
+// prepared copy is handed out once and then dropped; later requests of the
+// same file decompress it again.
+void prepare_assets_ahead(const AssetTable& table);
 
 // The table generated from the front-end build (see tools/embed_assets.cpp).
 AssetTable embedded_asset_table();
