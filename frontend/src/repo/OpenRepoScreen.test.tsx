@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { OpenRepoScreen, type OpenRepoScreenProps } from "./OpenRepoScreen";
@@ -33,6 +33,14 @@ function renderScreen(overrides: Partial<OpenRepoScreenProps> = {}) {
 const button = (name: string) => screen.getByRole("button", { name });
 
 describe("OpenRepoScreen", () => {
+  it("leaves the drawing, invisible at its start, out of the first frame and adds it after", async () => {
+    renderScreen();
+    const box = screen.getByTestId("welcome-art-box");
+    expect(box.querySelector("svg")).toBeNull();
+    await waitFor(() => expect(box.querySelector("svg")).not.toBeNull());
+    expect(box.querySelectorAll("[data-node]").length).toBeGreaterThan(0);
+  });
+
   it("the path field takes focus when shown, and open cannot act on an empty field", async () => {
     const onManualOpen = vi.fn();
     renderScreen({ showManualInput: true, pathInput: "", onManualOpen });

@@ -4,6 +4,7 @@
 import { AnimatePresence, motion, type MotionStyle } from "framer-motion";
 import type { CSSProperties, KeyboardEvent, ReactNode } from "react";
 import { openExternalUrl } from "../bridge/shellPlugins";
+import { useAfterFirstPaint } from "../frame/afterFirstPaint";
 import { AppLogo } from "../frame/AppLogo";
 import { ArrowUpRightIcon, BranchIcon, FolderIcon } from "./icons";
 import { isBlank } from "./inputs";
@@ -95,6 +96,9 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
   const init = () => {
     if (!busy) p.onInit();
   };
+  // Every line, glow, node and spark of the drawing starts invisible, so it
+  // joins once the rest of the screen has been painted.
+  const artJoined = useAfterFirstPaint();
 
   return (
     <div style={{ position: "relative", height: "100vh", overflow: "hidden", background: "var(--surface-0)", color: "var(--text-primary)" }}>
@@ -366,9 +370,7 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
             </button>
           </div>
 
-          <FloatingArtBox>
-            <WelcomeArt />
-          </FloatingArtBox>
+          <FloatingArtBox>{artJoined && <WelcomeArt />}</FloatingArtBox>
         </div>
       </div>
     </div>
