@@ -84,20 +84,25 @@ async function start(user) {
 }
 
 // From exec to the open screen painted: the program started directly (as a
-// desktop would), the screen watched until the page's drawing shows.
+// desktop would), the screen watched until the page's drawing shows. A fresh
+// X server sets up its GL extension for the first program that asks, which
+// adds a quarter of a second or so to that start alone; a desktop's server
+// has long done that, so one start goes first and is not counted.
+const STARTS = 7;
 async function startup() {
   const times = [];
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i <= STARTS; i++) {
     const user = makeHome();
     try {
       const out = execFileSync("python3", [xwin, "painted", "30", process.env.VOSTREL_BIN], { env: homeEnv(user.home) });
-      times.push(Number(out.toString().trim()));
+      if (i > 0) times.push(Number(out.toString().trim()));
     } finally {
       await sleep(1);
       user.cleanup();
     }
   }
-  report(`start-up, exec to open screen painted (median of 5: ${times.map((t) => t.toFixed(2)).join(", ")})`, median(times), "s", 1.0);
+  const listed = times.map((t) => t.toFixed(2)).join(", ");
+  report(`start-up, exec to open screen painted (median of ${STARTS}: ${listed})`, median(times), "s", 1.0);
 }
 
 async function openScreen() {
