@@ -6,9 +6,10 @@
 // The tree is one commit of that many files, written with `git fast-import`
 // and checked out, cached under /tmp/vostrel-fingerprint-bench/<files>;
 // delete that folder to rebuild it. A few files are modified and a few are
-// untracked, as in a tree being worked on. Each round times the three raw git
-// runs (same arguments, same runner) and then repo_fingerprint_sync, in
-// turns, and reports the medians and their ratio.
+// untracked, as in a tree being worked on. Each round times the raw git runs
+// the fingerprint makes on a branch with commits (same arguments, same runner)
+// and then repo_fingerprint_sync, in turns, and reports the medians and their
+// ratio.
 
 #include <algorithm>
 #include <chrono>
@@ -104,8 +105,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds + 1; ++i) {
     double status_ms = 0;
     double raw = time_ms([&] {
-      run_raw(repo, {"rev-parse", "HEAD"});
-      run_raw(repo, {"symbolic-ref", "--short", "HEAD"});
+      run_raw(repo, {"rev-parse", "HEAD", "--abbrev-ref=loose", "HEAD"});
       status_ms = time_ms([&] { run_raw(repo, {"--no-optional-locks", "status", "--porcelain"}); });
     });
     double ours = time_ms([&] {

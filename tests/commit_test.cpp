@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "git/commands/commit.h"
@@ -34,6 +35,22 @@ class Commit : public GitSandbox {
   }
 
   std::string short_head(const fs::path& repo) { return git(repo, {"rev-parse", "HEAD"}).substr(0, 7); }
+
+  // The fingerprint as it was built from separate runs: HEAD's hash, then
+  // symbolic-ref --short (rev-parse --abbrev-ref when that fails), then the
+  // status. Whichever way the fingerprint is read, it must be this text.
+  std::string separate_runs_fingerprint(const fs::path& repo) {
+    auto out = [&](const std::vector<std::string>& args) {
+      std::string text = try_git(repo, args).out;
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      return text;
+    };
+    std::string branch = try_git(repo, {"symbolic-ref", "--short", "HEAD"}).status == 0
+                             ? out({"symbolic-ref", "--short", "HEAD"})
+                             : out({"rev-parse", "--abbrev-ref", "HEAD"});
+    return out({"rev-parse", "HEAD"}) + "|" + branch + "|" +
+           try_git(repo, {"--no-optional-locks", "status", "--porcelain"}).out;
+  }
 
   // The git programs that ran while GIT_TRACE pointed at `trace`.
   std::vector<std::string> traced_runs(const fs::path& trace) {
@@ -195,6 +212,88 @@ TEST_F(Commit, FingerprintChangesWithHeadBranchAndStatusOnly) {
   EXPECT_EQ(fingerprint(repo), committed);  // a new branch that HEAD does not name
   git(repo, {"switch", "-q", "other"});
   EXPECT_NE(fingerprint(repo), committed);
+}
+
+// One rev-parse names both HEAD's hash and the branch when it can; every
+// other state takes the separate runs. Either way the text is the same.
+TEST_F(Commit, FingerprintReadsHeadAndBranchInOneRunWhenItCan) {
+  const std::string both = "rev-parse HEAD --abbrev-ref=loose HEAD";
+  const std::string status = "status --porcelain";
+  const std::vector<std::string> one_run{both, status};
+  const std::vector<std::string> separate{both, "rev-parse HEAD", "symbolic-ref --short HEAD", status};
+  auto first_commit = [&](const fs::path& r) { commit_file(r, "a.txt", "a\n"); };
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> arrange;
+    std::string branch;  // as the fingerprint names it
+    std::vector<std::string> runs;
+  };
+  const std::vector<Case> cases{
+      {"a branch", first_commit, "main", one_run},
+      {"a nested branch name",
+       [&](const fs::path& r) {
+         first_commit(r);
+         git(r, {"switch", "-q", "-c", "feature/x"});
+       },
+       "feature/x", one_run},
+      {"a tag named like the branch",
+       [&](const fs::path& r) {
+         first_commit(r);
+         git(r, {"tag", "main"});
+       },
+       "heads/main", one_run},
+      // The strict shortening would say "heads/origin/main".
+      {"a branch named like a remote-tracking one",
+       [&](const fs::path& r) {
+         first_commit(r);
+         git(r, {"remote", "add", "origin", make_bare().string()});
+         git(r, {"push", "-q", "origin", "main"});
+         git(r, {"switch", "-q", "-c", "origin/main"});
+         EXPECT_EQ(git(r, {"rev-parse", "refs/remotes/origin/main"}), git(r, {"rev-parse", "HEAD"}));
+       },
+       "origin/main", one_run},
+      {"a detached HEAD",
+       [&](const fs::path& r) {
+         first_commit(r);
+         git(r, {"checkout", "-q", "--detach"});
+       },
+       "HEAD", one_run},
+      {"a dirty working tree",
+       [&](const fs::path& r) {
+         first_commit(r);
+         write_file(r / "a.txt", "changed\n");
+         write_file(r / "new.txt", "n\n");
+       },
+       "main", one_run},
+      {"no commit yet", [](const fs::path&) {}, "main", separate},
+      // rev-parse takes the file for a path, then refuses the option after it.
+      {"no commit yet and a file called HEAD", [&](const fs::path& r) { write_file(r / "HEAD", "x\n"); }, "main",
+       separate},
+      // An ambiguous "HEAD" gets no name from rev-parse, only an error.
+      {"a branch called HEAD",
+       [&](const fs::path& r) {
+         first_commit(r);
+         git(r, {"update-ref", "refs/heads/HEAD", "HEAD"});
+       },
+       "main", separate},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo("repo" + std::to_string(i));
+    c.arrange(repo);
+    std::string expected = separate_runs_fingerprint(repo);
+    EXPECT_NE(expected.find("|" + c.branch + "|"), std::string::npos) << expected;
+    fs::path trace = root() / ("trace" + std::to_string(i) + ".log");
+    std::string print;
+    {
+      ScopedEnv env;
+      env.set("GIT_TRACE", trace.string());
+      print = fingerprint(repo);
+    }
+    EXPECT_EQ(print, expected);
+    EXPECT_EQ(traced_runs(trace), c.runs);
+  }
 }
 
 TEST_F(Commit, FingerprintWithoutCommitsStillFollowsTheStatus) {

@@ -1,6 +1,7 @@
 #include "git/commands/commit.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "git/repo_access.h"
 #include "git/runner.h"
@@ -52,15 +53,32 @@ std::expected<CommandResult, std::string> commit_sync(std::string repo_path, std
 }
 
 std::expected<std::string, std::string> repo_fingerprint_sync(std::string repo_path) {
-  auto head = run_git_local(repo_path, {"rev-parse", "HEAD"});
-  if (!head) return std::unexpected(std::move(head.error()));
-  auto branch = current_branch_name(repo_path);
-  if (!branch) return std::unexpected(std::move(branch.error()));
+  // Polled every 1.5 s, so HEAD's hash and the branch come from one run when
+  // they can. "loose" is the shortening symbolic-ref --short uses, so this is
+  // the name current_branch_name gives; a detached HEAD is "HEAD" either way.
+  // No commit yet (rev-parse fails), a ref also called "HEAD" (no name is
+  // printed) or anything else unexpected takes the separate runs.
+  auto both = run_git_local(repo_path, {"rev-parse", "HEAD", "--abbrev-ref=loose", "HEAD"});
+  if (!both) return std::unexpected(std::move(both.error()));
+  std::vector<std::string> printed = text::lines(both->stdout_text);
+  std::string head;
+  std::string branch;
+  if (both->success && printed.size() == 2 && !printed[0].empty() && !printed[1].empty()) {
+    head = text::trim(printed[0]);
+    branch = text::trim(printed[1]);
+  } else {
+    auto head_run = run_git_local(repo_path, {"rev-parse", "HEAD"});
+    if (!head_run) return std::unexpected(std::move(head_run.error()));
+    auto named = current_branch_name(repo_path);
+    if (!named) return std::unexpected(std::move(named.error()));
+    head = text::trim(head_run->stdout_text);
+    branch = std::move(*named);
+  }
   // A poll must never take index.lock from under the user's own git: without
   // optional locks, status does not write the refreshed index back.
   auto status = run_git_local(repo_path, {"--no-optional-locks", "status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
-  return text::trim(head->stdout_text) + "|" + *branch + "|" + status->stdout_text;
+  return head + "|" + branch + "|" + status->stdout_text;
 }
 
 }  // namespace git::commands
