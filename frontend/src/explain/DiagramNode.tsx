@@ -2,7 +2,6 @@ import type { ReactNode } from "react";
 import { DIAGRAM_NODE_HEIGHT, DIAGRAM_NODE_TOP, DIAGRAM_NODE_WIDTH } from "./diagramModel";
 import { monospace } from "../frame/fonts";
 
-
 export interface DiagramNodeProps {
   x: number;
   icon: ReactNode;

@@ -6,12 +6,13 @@ import type { CSSProperties, KeyboardEvent, ReactNode } from "react";
 import { openExternalUrl } from "../bridge/shellPlugins";
 import { useAfterFirstPaint } from "../frame/afterFirstPaint";
 import { AppLogo } from "../frame/AppLogo";
+import { monospace } from "../frame/fonts";
 import { ArrowUpRightIcon, BranchIcon, FolderIcon } from "./icons";
 import { isBlank } from "./inputs";
 import { openScreenFeatures } from "./openScreenData";
 import { FloatingArtBox, OpenScreenBackdrop } from "./OpenScreenBackdrop";
 import { exampleRemoteUrl, productWebsiteUrl } from "./settings";
-import { monospace, outlinedButton, primaryButton, textField, whenDisabled } from "./styles";
+import { outlinedButton, primaryButton, textField, whenDisabled } from "./styles";
 import { WelcomeArt } from "./WelcomeArt";
 
 export interface OpenRepoScreenProps {

@@ -33,5 +33,3 @@ export const textField: CSSProperties = {
   outline: "none",
   minWidth: 0,
 };
-
-export { monospace } from "../frame/fonts";
