@@ -12,6 +12,7 @@
 #include "shell/bridge_script.h"
 #include "shell/context_menu.h"
 #include "shell/memory_release.h"
+#include "shell/page_background.h"
 #include "shell/page_recovery.h"
 #include "shell/color_scheme.h"
 #include "shell/router.h"
@@ -154,6 +155,7 @@ WebKitWebView* create_web_view(Application* app, bool for_automation) {
   // context (software GL on machines without a GPU) the view starts about
   // twice as fast, holds less memory and leaves the driver's crashes behind.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  follow_page_background(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), app);
   recover_page_on_termination(WEBKIT_WEB_VIEW(view), start_url(config::main_window(app->context)));
   set_memory_release_view(WEBKIT_WEB_VIEW(view));
