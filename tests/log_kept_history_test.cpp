@@ -197,7 +197,9 @@ TEST_F(KeptHistory, RandomHistoriesAnswerAsAFreshWalkAtEveryLimit) {
       const bool covered = git::log::kept_history_for(repo.string(), limit) != nullptr;
       const int walked = walks_during([&] { got = answer(repo, limit, kKeeping); });
       EXPECT_EQ(got, expected[limit]) << "limit " << limit;
-      if (covered) EXPECT_EQ(walked, 0) << "limit " << limit;
+      if (covered) {
+        EXPECT_EQ(walked, 0) << "limit " << limit;
+      }
       walks += walked;
     }
     // Reading ahead three at a time: one walk per step on the way up, and
