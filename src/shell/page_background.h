@@ -10,8 +10,8 @@
 namespace shell {
 
 // Whether the page will take its dark colours: WebKit's reading of GTK's
-// settings. `gtk_theme_env` is GTK_THEME (null when unset), which, when set,
-// alone decides; otherwise prefer-dark or a theme named "…-dark".
+// settings. Prefer-dark means dark; otherwise `gtk_theme_env` (GTK_THEME,
+// null when unset) decides when set, and else a theme named "…-dark".
 bool page_prefers_dark(bool prefer_dark_setting, const char* gtk_theme_env, const char* theme_name);
 
 // The page's ground colour in each scheme, as its stylesheet gives it.
