@@ -1,34 +1,36 @@
 // Starts the real program under WebKitWebDriver with a home of its own.
 
-import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { newSession } from "./webdriver.mjs";
 
-// Programs started from `home` that are still running (their environment names it).
+// Processes started from `home` that are still running (their environment
+// names it): the program and its web and network processes, which can outlive
+// it for a moment while they write the web view's storage.
 function programsOf(home) {
-  let pids = [];
-  try {
-    pids = execFileSync("pgrep", ["-f", process.env.VOSTREL_BIN]).toString().trim().split("\n").filter(Boolean);
-  } catch {
-    return [];
-  }
-  return pids.filter((pid) => {
+  const marker = `HOME=${home}`;
+  return readdirSync("/proc").filter((pid) => {
+    if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
     try {
-      return execFileSync("cat", [`/proc/${pid}/environ`]).toString().split("\0").includes(`HOME=${home}`);
+      return readFileSync(`/proc/${pid}/environ`, "latin1").split("\0").includes(marker);
     } catch {
       return false;
     }
   });
 }
 
-// Waits until the program of this home has ended, so its files can go.
+// Waits until the processes of this home have ended, so its files can go.
 async function waitForExit(home, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
   while (programsOf(home).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-  for (const pid of programsOf(home)) process.kill(Number(pid), "SIGKILL");
+  for (const pid of programsOf(home)) {
+    try {
+      process.kill(Number(pid), "SIGKILL");
+    } catch {} // already gone
+  }
 }
 
 function freePort() {
