@@ -8,6 +8,7 @@
 #include <string>
 
 #include "git/log/parse.h"
+#include "git/runner.h"
 
 namespace {
 
@@ -138,6 +139,40 @@ TEST(ParseLog, SkipsEmptyAndBrokenLinesAndAcceptsCrLf) {
     EXPECT_EQ(commits[0].message, "one");
     EXPECT_EQ(commits[1].parents, (std::vector<std::string>{"a"}));
     EXPECT_EQ(commits[1].refs, (std::vector<std::string>{"main"}));
+  }
+}
+
+// Lines read as git writes them, in chunks cut anywhere (inside a character
+// too), give the rows, and the row ends in the decoded text, that parsing
+// the whole decoded output gives.
+TEST(LogReading, EqualsParsingTheWholeOutputWhereverTheChunksEnd) {
+  const std::string outputs[] = {
+      fields("a||Zoë|1|ünïcode ☃|main\nb|a|x|2|two|"),
+      fields("a||x|1|broken \xC3|\n\xE2\x98|a|x|2|cut \xF0\x9F\x98|tag: v1\nc|b|\xFF|3|three|"),
+      fields("a||x|1|one|\r\n\r\nbroken\r\nb|a|x|2|two|main\r\n"),
+      fields("a||x|1|one|\n"),
+      "",
+  };
+  for (const std::string& bytes : outputs) {
+    const std::string text = git::decode_utf8_lossy(bytes);
+    std::vector<std::size_t> expected_ends;
+    const auto expected = parse_log(text, &expected_ends);
+    for (std::size_t chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+      git::log::LogReading reading;
+      for (std::size_t written = 0; written < bytes.size();) {
+        written = std::min(bytes.size(), written + chunk);
+        git::log::read_new_lines(reading, std::string_view(bytes).substr(0, written));
+      }
+      git::log::read_last_line(reading, text);
+      ASSERT_EQ(reading.rows.size(), expected.size()) << "chunks of " << chunk;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(reading.rows[i].hash, expected[i].hash);
+        EXPECT_EQ(reading.rows[i].author, expected[i].author);
+        EXPECT_EQ(reading.rows[i].message, expected[i].message);
+        EXPECT_EQ(reading.rows[i].refs, expected[i].refs);
+      }
+      EXPECT_EQ(reading.row_ends, expected_ends) << "chunks of " << chunk;
+    }
   }
 }
 

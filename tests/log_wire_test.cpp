@@ -25,4 +25,20 @@ TEST(GraphWire, EqualsTheDumpOfTheRecord) {
   EXPECT_EQ(ipc::to_wire(empty), R"({"commits":[],"edges":[],"lane_count":0,"has_more":false})");
 }
 
+// Texts are scanned eight bytes at a time: a character to escape is found
+// at every place in a word, and in a short tail.
+TEST(GraphWire, EscapesACharacterAtAnyPlace) {
+  for (char special : {'"', '\\', '\n', '\x1f'}) {
+    for (std::size_t length : {1u, 7u, 8u, 9u, 17u}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        CommitGraphData g;
+        std::string message(length, 'x');
+        message[at] = special;
+        g.commits.push_back({"a1", {}, message, "", message + "\x7f\xC3\xA9", {message}, 0, 0, false});
+        EXPECT_EQ(ipc::to_wire(g), ipc::dump(nlohmann::ordered_json(g))) << int(special) << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -47,9 +47,9 @@ bool is_empty_history(const GitOutput& output) {
 }
 
 struct Walk {
-  std::string text;  // git's output
-  std::vector<RawCommit> rows;
-  std::vector<std::size_t> row_ends;
+  std::string text{};  // git's output
+  std::vector<RawCommit> rows{};
+  std::vector<std::size_t> row_ends{};
   bool complete = false;       // git listed fewer commits than asked: the whole history
   bool empty_history = false;  // git reported a repository without commits
 };
@@ -58,13 +58,19 @@ struct Walk {
 // whatever the repository's files suggested.
 constexpr auto kSlowWalk = std::chrono::milliseconds(250);
 
-// The log up to `read_to` commits plus one; `on_output` sees git's output
-// as it comes.
+// The log up to `read_to` commits plus one, its lines read as git writes
+// them; `on_rows` sees the rows read so far each time more come.
 std::expected<Walk, std::string> walk_history(const std::string& repo_path, std::uint64_t read_to,
-                                              std::function<void(std::string_view)> on_output = {}) {
+                                              std::function<void(const LogReading&)> on_rows = {}) {
   const auto started = std::chrono::steady_clock::now();
+  LogReading reading;
+  auto read_more = [&](std::string_view bytes) {
+    const std::size_t had = reading.rows.size();
+    read_new_lines(reading, bytes);
+    if (on_rows && reading.rows.size() > had) on_rows(reading);
+  };
   auto log = run_git_full(repo_path, log_arguments(read_to), std::nullopt, kLocalTimeoutSecs,
-                          RunOptions{.on_output = std::move(on_output)});
+                          RunOptions{.on_output = read_more});
   note_walk(repo_path, std::chrono::steady_clock::now() - started >= kSlowWalk);
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {
@@ -73,7 +79,9 @@ std::expected<Walk, std::string> walk_history(const std::string& repo_path, std:
   }
   Walk walk;
   walk.text = std::move(log->stdout_text);
-  walk.rows = parse_log(walk.text, &walk.row_ends);
+  read_last_line(reading, walk.text);
+  walk.rows = std::move(reading.rows);
+  walk.row_ends = std::move(reading.row_ends);
   walk.complete = walk.rows.size() <= read_to;
   return walk;
 }
@@ -116,23 +124,16 @@ struct FirstRows {
 
 using FirstRowsPromise = std::promise<std::expected<FirstRows, std::string>>;
 
-// Watches a walk's output for its first `wanted` rows and hands them over
-// once git has written them; else the whole walk's rows when it ends.
+// Watches a walk's rows for the first `wanted` and hands them over once git
+// has written them; else the whole walk's rows when it ends.
 class FirstRowsWatch {
  public:
   FirstRowsWatch(std::uint64_t wanted, std::shared_ptr<FirstRowsPromise> promise)
       : wanted_(wanted), promise_(std::move(promise)) {}
 
-  void operator()(std::string_view bytes) {
-    if (stopped_) return;
-    for (; scanned_ < bytes.size(); ++scanned_) {
-      if (bytes[scanned_] != '\n' || ++lines_ < wanted_) continue;
-      std::vector<RawCommit> rows = parse_log(decode_utf8_lossy(bytes.substr(0, scanned_)));
-      // A line that does not parse leaves the count to the whole walk.
-      if (rows.size() == wanted_) hand_over(FirstRows{std::move(rows)});
-      stopped_ = true;
-      return;
-    }
+  void operator()(const LogReading& reading) {
+    if (handed_ || reading.rows.size() < wanted_) return;
+    hand_over(FirstRows{{reading.rows.begin(), reading.rows.begin() + static_cast<std::ptrdiff_t>(wanted_)}});
   }
 
   void finish(const std::expected<Walk, std::string>& walk) {
@@ -151,9 +152,6 @@ class FirstRowsWatch {
 
   std::uint64_t wanted_;
   std::shared_ptr<FirstRowsPromise> promise_;
-  std::size_t scanned_ = 0;
-  std::uint64_t lines_ = 0;
-  bool stopped_ = false;
   bool handed_ = false;
 };
 
@@ -197,11 +195,10 @@ CommitGraphData lay_out_graph(std::vector<RawCommit> rows_read, std::uint64_t li
   if (commits.size() > limit) commits = commits.first(limit);
 
   const LaneLayout layout = assign_lanes(commits);
-  std::vector<bool> on_remote(commits.size());
+  std::vector<bool> on_remote;
   {
     const RowMap rows = map_rows(commits);
-    const auto reachable = commits_reachable_from_remotes(remote_tips, commits, rows);
-    for (std::size_t row = 0; row < commits.size(); ++row) on_remote[row] = reachable.contains(commits[row].hash);
+    on_remote = rows_reachable_from_remotes(remote_tips, commits, rows);
     graph.edges = build_edges(commits, layout.lanes, rows);
   }
   graph.lane_count = layout.lane_count;

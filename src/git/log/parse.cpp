@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 
+#include "git/runner.h"
 #include "text.h"
 
 namespace git::log {
@@ -112,22 +113,57 @@ std::optional<RawCommit> parse_log_line(std::string_view line) {
   return commit;
 }
 
+namespace {
+
+// One line of the output, ending at `end`; lines that do not parse are skipped.
+void read_line(std::string_view line, std::size_t end, std::vector<RawCommit>& rows,
+               std::vector<std::size_t>* row_ends) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty()) return;
+  if (auto commit = parse_log_line(line)) {
+    rows.push_back(std::move(*commit));
+    if (row_ends) row_ends->push_back(end);
+  }
+}
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends) {
   std::vector<RawCommit> commits;
   std::size_t start = 0;
   while (start < output.size()) {
     std::size_t end = output.find('\n', start);
     if (end == std::string_view::npos) end = output.size();
-    std::string_view line = output.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    read_line(output.substr(start, end - start), end, commits, row_ends);
     start = end + 1;
-    if (line.empty()) continue;
-    if (auto commit = parse_log_line(line)) {
-      commits.push_back(std::move(*commit));
-      if (row_ends) row_ends->push_back(end);
-    }
   }
   return commits;
+}
+
+// A newline byte never belongs to a character, and the decoding replaces
+// broken sequences where they stand, so decoding line by line gives the
+// same text as decoding the whole output.
+void read_new_lines(LogReading& reading, std::string_view bytes) {
+  for (;;) {
+    const std::size_t newline = bytes.find('\n', reading.bytes_done);
+    if (newline == std::string_view::npos) return;
+    const std::string_view raw = bytes.substr(reading.bytes_done, newline - reading.bytes_done);
+    std::string decoded;
+    std::string_view line = raw;
+    if (!is_ascii(raw)) line = decoded = decode_utf8_lossy(raw);
+    const std::size_t end = reading.text_done + line.size();
+    read_line(line, end, reading.rows, &reading.row_ends);
+    reading.text_done = end + 1;
+    reading.bytes_done = newline + 1;
+  }
+}
+
+void read_last_line(LogReading& reading, std::string_view text) {
+  if (reading.text_done < text.size()) read_line(text.substr(reading.text_done), text.size(), reading.rows, &reading.row_ends);
 }
 
 }  // namespace git::log

@@ -38,4 +38,20 @@ std::optional<RawCommit> parse_log_line(std::string_view line);
 // `row_ends`, also where each parsed commit's line ends in the output.
 std::vector<RawCommit> parse_log(std::string_view output, std::vector<std::size_t>* row_ends = nullptr);
 
+// The log's output read while git writes it: each whole line is parsed as it
+// arrives, so that little is left to do when git ends. The rows and their
+// ends are those parse_log gives for the decoded output.
+struct LogReading {
+  std::vector<RawCommit> rows;
+  std::vector<std::size_t> row_ends;  // in the decoded output
+  std::size_t bytes_done = 0;         // git's bytes read, through the last newline
+  std::size_t text_done = 0;          // the length of those lines once decoded
+};
+
+// Reads the whole lines of `bytes`, git's output so far, not read before.
+void read_new_lines(LogReading& reading, std::string_view bytes);
+
+// Reads what follows the last newline, from the whole output decoded.
+void read_last_line(LogReading& reading, std::string_view text);
+
 }  // namespace git::log

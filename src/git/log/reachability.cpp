@@ -112,25 +112,23 @@ std::optional<std::vector<std::string>> remote_tips_from_files(const std::string
   return packed;
 }
 
-std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
-                                                                    std::span<const RawCommit> commits,
-                                                                    const RowMap& rows) {
-  std::unordered_set<std::string_view> reached;
-  reached.reserve(commits.size());
-  if (tips.empty()) {
-    for (const RawCommit& commit : commits) reached.insert(commit.hash);
-    return reached;
-  }
+std::vector<bool> rows_reachable_from_remotes(const std::vector<std::string>& tips, std::span<const RawCommit> commits,
+                                              const RowMap& rows) {
+  std::vector<bool> reached(commits.size(), tips.empty());
   // Topological order lists a commit after all of its children, so no loaded
   // commit is reachable only through commits beyond the window.
-  std::vector<std::string_view> stack(tips.begin(), tips.end());
-  while (!stack.empty()) {
-    std::string_view hash = stack.back();
-    stack.pop_back();
-    if (!reached.insert(hash).second) continue;
+  std::vector<std::size_t> stack;
+  auto reach = [&](std::string_view hash) {
     auto row = rows.find(hash);
-    if (row == rows.end()) continue;
-    for (const std::string& parent : commits[row->second].parents) stack.push_back(parent);
+    if (row == rows.end() || reached[row->second]) return;
+    reached[row->second] = true;
+    stack.push_back(row->second);
+  };
+  for (const std::string& tip : tips) reach(tip);
+  while (!stack.empty()) {
+    const std::size_t row = stack.back();
+    stack.pop_back();
+    for (const std::string& parent : commits[row].parents) reach(parent);
   }
   return reached;
 }

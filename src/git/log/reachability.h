@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "git/log/parse.h"
@@ -35,12 +34,10 @@ std::vector<std::string> remote_tips_in(std::span<const RawCommit> commits);
 // folder that cannot be placed or listed.
 std::optional<std::vector<std::string>> remote_tips_from_files(const std::string& repo_path);
 
-// Every hash met by a walk from `tips` through the parents of loaded commits.
-// Without tips every loaded commit counts as reachable: a repository that
-// has no remote has nothing to push to one. The set's views point into
-// `tips` and `commits`.
-std::unordered_set<std::string_view> commits_reachable_from_remotes(const std::vector<std::string>& tips,
-                                                                    std::span<const RawCommit> commits,
-                                                                    const RowMap& rows);
+// Whether a walk from `tips` through the parents of loaded commits meets
+// each loaded commit, by row. Without tips every loaded commit counts as
+// reachable: a repository that has no remote has nothing to push to one.
+std::vector<bool> rows_reachable_from_remotes(const std::vector<std::string>& tips, std::span<const RawCommit> commits,
+                                              const RowMap& rows);
 
 }  // namespace git::log

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "git/log.h"
 
@@ -29,16 +30,37 @@ void put_escaped(std::string& out, unsigned char c) {
   }
 }
 
-// Runs of plain characters are copied whole.
+// Whether any of the eight bytes of `word` needs escaping, tested at once.
+bool word_needs_escape(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  auto has_zero_byte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  const bool below_space = ((word - kOnes * 0x20) & ~word & kHighs) != 0;
+  return below_space || has_zero_byte(word ^ (kOnes * '"')) || has_zero_byte(word ^ (kOnes * '\\'));
+}
+
+// Runs of plain characters are copied whole; they are found eight bytes at
+// a time, since most texts (hashes, names, dates) hold nothing to escape.
 void put_text(std::string& out, const std::string& value) {
   out.push_back('"');
   std::size_t plain = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
+  std::size_t i = 0;
+  while (i < value.size()) {
+    if (value.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, value.data() + i, 8);
+      if (!word_needs_escape(word)) {
+        i += 8;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(value[i]);
-    if (!needs_escape(c)) continue;
-    out.append(value, plain, i - plain);
-    put_escaped(out, c);
-    plain = i + 1;
+    if (needs_escape(c)) {
+      out.append(value, plain, i - plain);
+      put_escaped(out, c);
+      plain = i + 1;
+    }
+    ++i;
   }
   out.append(value, plain, std::string::npos);
   out.push_back('"');
