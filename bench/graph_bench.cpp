@@ -170,8 +170,11 @@ int main(int argc, char** argv) {
       int rounds;
       int pages;
     };
-    for (const Setting& s : {Setting{"no commit-graph", false, large ? 5 : 21, large ? 30 : 10},
-                             Setting{"with commit-graph", true, 21, 10}}) {
+    // Virtual processors can differ in speed by half, and a process may land
+    // on a slow one for a second at a time: enough rounds that one such spell
+    // does not decide a median, where a round is short enough to afford them.
+    for (const Setting& s : {Setting{"no commit-graph", false, large ? 5 : 41, large ? 30 : 10},
+                             Setting{"with commit-graph", true, 41, 10}}) {
       drop_commit_graph();
       if (s.commit_graph) bench::shell("git -C '" + repo.string() + "' commit-graph write --reachable --no-progress");
       for (std::uint64_t limit : {30ULL, 3000ULL})
