@@ -35,7 +35,8 @@ TEST(GraphWire, EscapesACharacterAtAnyPlace) {
         std::string message(length, 'x');
         message[at] = special;
         g.commits.push_back({"a1", {}, message, "", message + "\x7f\xC3\xA9", {message}, 0, 0, false});
-        EXPECT_EQ(ipc::to_wire(g), ipc::dump(nlohmann::ordered_json(g))) << int(special) << " at " << at << " of " << length;
+        EXPECT_EQ(ipc::to_wire(g), ipc::dump(nlohmann::ordered_json(g)))
+            << int(special) << " at " << at << " of " << length;
       }
     }
   }

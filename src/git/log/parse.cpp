@@ -163,7 +163,8 @@ void read_new_lines(LogReading& reading, std::string_view bytes) {
 }
 
 void read_last_line(LogReading& reading, std::string_view text) {
-  if (reading.text_done < text.size()) read_line(text.substr(reading.text_done), text.size(), reading.rows, &reading.row_ends);
+  if (reading.text_done < text.size())
+    read_line(text.substr(reading.text_done), text.size(), reading.rows, &reading.row_ends);
 }
 
 }  // namespace git::log
