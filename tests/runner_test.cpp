@@ -294,6 +294,11 @@ TEST(DecodeUtf8Lossy, ReplacesEachBrokenSequence) {
            {"\xED\xA0\x80", r + r + r},          // surrogate
            {"\xF4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
            {"\x80", r},
+           // Long runs of ASCII around characters and broken bytes, at every place in a word.
+           {std::string(13, 'a') + "\xFF" + std::string(9, 'b'), std::string(13, 'a') + r + std::string(9, 'b')},
+           {std::string(8, 'a') + "\xC3\xA9" + std::string(7, 'b') + "\xE2\x82",
+            std::string(8, 'a') + "\xC3\xA9" + std::string(7, 'b') + r},
+           {std::string(15, 'a') + "\xC3", std::string(15, 'a') + r},
        })
     EXPECT_EQ(git::decode_utf8_lossy(c.bytes), c.text);
 }

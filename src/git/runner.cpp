@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -244,6 +246,16 @@ void write_available(int& fd, std::string_view& input) {
   if ((n < 0 && errno != EINTR && errno != EAGAIN) || input.empty()) close_fd(fd);
 }
 
+// Where the run of ASCII bytes from `from` ends, testing eight bytes at once.
+std::size_t ascii_run_end(const unsigned char* s, std::size_t from, std::size_t n) {
+  for (std::uint64_t word; from + 8 <= n; from += 8) {
+    std::memcpy(&word, s + from, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (from < n && s[from] < 0x80) ++from;
+  return from;
+}
+
 }  // namespace
 
 std::string decode_utf8_lossy(std::string_view bytes) {
@@ -254,8 +266,10 @@ std::string decode_utf8_lossy(std::string_view bytes) {
   while (i < n) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
+      // Runs of ASCII, most of any output, are copied whole.
+      const std::size_t end = ascii_run_end(s, i + 1, n);
+      out.append(bytes.substr(i, end - i));
+      i = end;
       continue;
     }
     std::size_t len = 0;
