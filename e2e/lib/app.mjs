@@ -10,7 +10,7 @@ import { newSession } from "./webdriver.mjs";
 // Processes started from `home` that are still running (their environment
 // names it): the program and its web and network processes, which can outlive
 // it for a moment while they write the web view's storage.
-function programsOf(home) {
+function processesOf(home) {
   const marker = `HOME=${home}`;
   return readdirSync("/proc").filter((pid) => {
     if (!/^\d+$/.test(pid) || Number(pid) === process.pid) return false;
@@ -25,8 +25,8 @@ function programsOf(home) {
 // Waits until the processes of this home have ended, so its files can go.
 async function waitForExit(home, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
-  while (programsOf(home).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-  for (const pid of programsOf(home)) {
+  while (processesOf(home).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+  for (const pid of processesOf(home)) {
     try {
       process.kill(Number(pid), "SIGKILL");
     } catch {} // already gone
