@@ -204,6 +204,34 @@ TEST_F(Hunks, MissingFinalNewline) {
   EXPECT_EQ(read_file(repo / "n.txt"), "a\nB\n");
 }
 
+// HEAD holds a, b without a final line feed; the working tree holds a, b, c
+// each with one. The hunk: 0 @@, 1 a, 2 -b, 3 marker, 4 +b, 5 +c. Each chosen
+// line changes alone, and a b that is no longer last gets its line feed.
+class NoFinalLineFeed : public Hunks, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(NoFinalLineFeed, OnlyTheChosenLinesChange) {
+  const LineCase& c = GetParam();
+  fs::path repo = make_repo();
+  commit_file(repo, "n.txt", "a\nb");
+  write_file(repo / "n.txt", "a\nb\nc\n");
+  if (c.stage_all_first) git(repo, {"add", "n.txt"});
+  auto hunks = file_hunks_sync(repo.string(), "n.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  ASSERT_EQ(hunks->hunks,
+            std::vector<std::string>{"@@ -1,2 +1,3 @@\n a\n-b\n\\ No newline at end of file\n+b\n+c"});
+  auto applied = apply_lines(c.command, repo, "n.txt", 0, c.lines);
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(index_of(repo, "n.txt"), c.index);
+  EXPECT_EQ(read_file(repo / "n.txt"), c.work_tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoFinalLineFeed,
+    ::testing::Values(LineCase{"stage_new_last_line", false, LineCommand::Stage, {5}, "a\nb\nc\n", "a\nb\nc\n"},
+                      LineCase{"stage_new_b", false, LineCommand::Stage, {4}, "a\nb\nb\n", "a\nb\nc\n"},
+                      LineCase{"discard_removed_b", false, LineCommand::Discard, {2}, "a\nb", "a\nb\nb\nc\n"},
+                      LineCase{"unstage_removed_b", true, LineCommand::Unstage, {2}, "a\nb\nb\nc\n", "a\nb\nc\n"}));
+
 TEST_F(Hunks, CrlfLinesKeepTheirCarriageReturns) {
   fs::path repo = make_repo();
   git(repo, {"config", "core.autocrlf", "false"});

@@ -8,10 +8,21 @@ void append_line(std::string& out, std::string_view line) {
   out.append(line);
 }
 
-void write_line(std::string& out, char marker, std::string_view text) {
+constexpr std::string_view kNoLineFeedMarker = "\\ No newline at end of file\n";
+
+// One line of the hunk as the rebuilt patch sees it.
+struct PatchLine {
+  std::string_view text;
+  bool in_target = true;      // on the side the patch is applied to
+  bool in_result = true;      // on the side the patch makes
+  bool no_line_feed = false;  // git marked it as its side's last line, without a line feed
+};
+
+void write_line(std::string& out, char marker, std::string_view text, bool no_line_feed) {
   out.push_back(marker);
   out.append(text);
   out.push_back('\n');
+  if (no_line_feed) out.append(kNoLineFeedMarker);
 }
 
 }  // namespace
@@ -49,48 +60,69 @@ std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, cons
   std::vector<std::string_view> lines = split_diff_lines(hunk);
   // An index past the hunk means the caller saw another diff than this one.
   if (!selection.empty() && *selection.rbegin() >= lines.size()) return std::unexpected(kHunkGoneText);
+  if (lines.empty()) return std::unexpected(kNothingSelectedText);
 
-  std::string out;
-  out.reserve(hunk.size() + lines.size() + 1);
-  bool previous_kept = true;
+  // Each line as it will stand on the side the patch goes to (the target) and
+  // on the side it makes (the result).
+  std::vector<PatchLine> patch_lines;
+  patch_lines.reserve(lines.size());
   bool change_kept = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  bool previous_kept = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string_view line = lines[i];
-    if (i == 0) {
-      out.append(line).push_back('\n');
-      continue;
-    }
     if (line.starts_with('\\')) {
       // "\ No newline at end of file" belongs to the line before it.
-      if (previous_kept) out.append(line).push_back('\n');
+      if (previous_kept) patch_lines.back().no_line_feed = true;
       continue;
     }
+    previous_kept = false;
     char marker = line.empty() ? ' ' : line.front();
     std::string_view text = line.empty() ? line : line.substr(1);
     bool selected = selection.contains(i);
-    bool kept = true;
-    if (marker == '-' && (selected || !reverse)) {
+    PatchLine entry{text, true, true, false};
+    if (marker == '-' || marker == '+') {
+      // A forward patch goes to the old side, a reverse one to the new side;
+      // a selected line is on one side only, an unselected one stays as it is.
+      bool on_target_side = (marker == '-') != reverse;
       if (selected) {
-        write_line(out, '-', text);
+        entry.in_target = on_target_side;
+        entry.in_result = !on_target_side;
         change_kept = true;
-      } else {
-        write_line(out, ' ', text);  // stays in the file the patch goes to
+      } else if (!on_target_side) {
+        continue;
       }
-    } else if (marker == '+' && (selected || reverse)) {
-      if (selected) {
-        write_line(out, '+', text);
-        change_kept = true;
-      } else {
-        write_line(out, ' ', text);
-      }
-    } else if (marker == '-' || marker == '+') {
-      kept = false;  // not in the file the patch goes to
-    } else {
-      write_line(out, ' ', text);
     }
-    previous_kept = kept;
+    patch_lines.push_back(entry);
+    previous_kept = true;
   }
   if (!change_kept) return std::unexpected(kNothingSelectedText);
+
+  // Only the last line of a side may lack its line feed: a line that had none
+  // gains one when the result puts another line after it.
+  std::size_t last_result = patch_lines.size();
+  for (std::size_t i = patch_lines.size(); i-- > 0;)
+    if (patch_lines[i].in_result) {
+      last_result = i;
+      break;
+    }
+
+  std::string out;
+  out.reserve(hunk.size() + lines.size() + 64);
+  out.append(lines[0]).push_back('\n');
+  for (std::size_t i = 0; i < patch_lines.size(); ++i) {
+    const PatchLine& entry = patch_lines[i];
+    bool target_bare = entry.in_target && entry.no_line_feed;
+    bool result_bare = entry.in_result && entry.no_line_feed && i == last_result;
+    if (entry.in_target && entry.in_result && target_bare == result_bare) {
+      write_line(out, ' ', entry.text, target_bare);
+      continue;
+    }
+    // Written from the patch's old side to its new side, as git reads them.
+    if (reverse ? entry.in_result : entry.in_target)
+      write_line(out, '-', entry.text, reverse ? result_bare : target_bare);
+    if (reverse ? entry.in_target : entry.in_result)
+      write_line(out, '+', entry.text, reverse ? target_bare : result_bare);
+  }
   return out;
 }
 

@@ -31,7 +31,9 @@ SplitDiff split_into_hunks(std::string_view diff);
 // Rebuilds `hunk` (its "@@" line is line 0) so that only the selected added
 // and removed lines remain changes, for a patch applied forward (to the old
 // side of the diff) or in reverse (to the new side). Every line ends with
-// "\n"; the "@@" counts are left for git's "--recount". Fails with
+// "\n"; the "@@" counts are left for git's "--recount". Only the last line of
+// each side keeps git's "\ No newline at end of file": a line that had none
+// and is no longer last gets its line feed. Fails with
 // kHunkGoneText when an index names no line of the hunk, and with
 // kNothingSelectedText when no change is left.
 std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, const std::set<std::uint64_t>& selection,
