@@ -101,11 +101,17 @@ TEST_F(Conflicts, ScansTheFileGitLeft) {
   write_file(repo / "a.txt", "main\nside\n");
   EXPECT_FALSE(markers(repo, "a.txt"));
 
-  // Missing, a folder, not UTF-8: nothing to find.
+  // Missing or a folder: nothing to find.
   EXPECT_FALSE(markers(repo, "gone.txt"));
   EXPECT_FALSE(markers(repo, "no/such/dir/x.txt"));
   EXPECT_FALSE(markers(repo, "sub dir"));
-  write_file(repo / "latin1.txt", "<<<<<<< HEAD\n\xE9\n=======\n");
+
+  // Marker lines are found in the bytes, whatever the file's encoding.
+  write_file(repo / "latin1.txt", "<<<<<<< HEAD\ncaf\xE9\n=======\nth\xE9\n>>>>>>> side\n");
+  EXPECT_TRUE(markers(repo, "latin1.txt"));
+  write_file(repo / "latin1.txt", "caf\xE9\r\n=======\r\n");
+  EXPECT_TRUE(markers(repo, "latin1.txt"));
+  write_file(repo / "latin1.txt", "caf\xE9\n======= \xE9\n");
   EXPECT_FALSE(markers(repo, "latin1.txt"));
 }
 

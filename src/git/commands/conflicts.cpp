@@ -125,9 +125,8 @@ std::expected<bool, std::string> has_conflict_markers_sync(std::string repo_path
   auto content = read_regular_file(real_folder / fs::path(parts.back()));
   if (!content) return refuse(text::os_error(content.error()));
   if (!*content) return false;
-  const std::string& bytes = **content;
-  if (decode_utf8_lossy(bytes) != bytes) return false;  // not text
-  return has_conflict_marker_line(bytes);
+  // Marker lines are plain ASCII whatever the file's encoding, so the bytes are searched as they are.
+  return has_conflict_marker_line(**content);
 }
 
 }  // namespace git::commands

@@ -26,8 +26,8 @@ bool has_conflict_marker_line(std::string_view text);
 // Whether the file `path` (as the conflict list gives it: relative to the top
 // of the working tree, found through git so a subfolder or a linked worktree
 // works) holds a marker line. Only a regular file inside the working tree is
-// read: a missing path, a folder, a symbolic link or a file that is not UTF-8
-// answers false. A path leading outside the tree (absolute, "..", ".git", or
+// read, byte for byte whatever its encoding: a missing path, a folder or a
+// symbolic link answers false. A path leading outside the tree (absolute, "..", ".git", or
 // through a linked folder that points out) or a file that cannot be read
 // answers an error "couldn't check {path} for conflict markers: {reason}".
 std::expected<bool, std::string> has_conflict_markers_sync(std::string repo_path, std::string path);
