@@ -5,6 +5,7 @@
 
 #include "git/raw.h"
 #include "git/runner.h"
+#include "ipc/write_turns.h"
 #include "shell/runtime.h"
 #include "text.h"
 
@@ -48,9 +49,16 @@ void spawn_command(const AsyncCommand& command, shell::Invocation call) {
   // The responder is shared, so the call can still be answered when the task
   // (which owns the call) could not be queued.
   shell::Responder respond = call.respond;
-  auto queued = shell::spawn_task(
-      [&command, call = std::move(call)]() mutable { call.settle(run_command(command, call.args)); }, lane);
-  if (!queued) respond(shell::Reply{false, internal_error(command.name, queued.error()).error()});
+  auto refuse = [&command, respond](std::string why) {
+    respond(shell::Reply{false, internal_error(command.name, why).error()});
+  };
+  // A write without a usable repository path runs at once: its arguments refuse it.
+  const nlohmann::json* repo_path = command.access == Access::writes ? find_arg(call.args, "repoPath") : nullptr;
+  std::string key = repo_path && repo_path->is_string() ? repository_key(repo_path->get_ref<const std::string&>()) : "";
+  auto task = [&command, call = std::move(call)]() mutable { call.settle(run_command(command, call.args)); };
+  auto queued =
+      key.empty() ? shell::spawn_task(std::move(task), lane) : spawn_in_turn(key, std::move(task), lane, refuse);
+  if (!queued) refuse(std::move(queued.error()));
 }
 
 }  // namespace ipc

@@ -28,9 +28,14 @@ struct Args {
 
 using CommandBody = Answer (*)(const Args&);
 
+// A command that writes to its repository (index, working tree, refs, stash,
+// undo history) waits for the writes before it on the same repository.
+enum class Access { reads, writes };
+
 struct AsyncCommand {
   std::string_view name;
   CommandBody body;
+  Access access = Access::reads;
 };
 
 // Runs one command body: the worker's outcome, the invalid-argument text, or
@@ -43,7 +48,8 @@ Answer run_command(const AsyncCommand& command, const nlohmann::json& args);
 bool is_remote_call(std::string_view name, const nlohmann::json& args);
 
 // Runs the command as one task on the worker pool and answers the call; a
-// call that cannot be queued is rejected with the internal-error text.
+// write takes its turn on the repository named by "repoPath" first. A call
+// that cannot be queued is rejected with the internal-error text.
 void spawn_command(const AsyncCommand& command, shell::Invocation call);
 
 template <typename Worker, typename... Specs>
