@@ -26,6 +26,26 @@ const tourIds = [
 
 const offerShown = `return !!document.querySelector('[data-testid="tour-offer"]')`;
 
+// Draws the emoji in the font of the tour element that shows it and counts
+// the coloured pixels: a font without the glyph leaves a box in one colour.
+const colouredPixelsOf = `const emoji = arguments[0];
+  const holder = [...document.querySelectorAll('[data-testid="tour-offer"] *, [data-testid="tour-card"] *')].find(
+    (e) => e.childElementCount === 0 && e.textContent.includes(emoji));
+  if (!holder) return -1;
+  const style = getComputedStyle(holder);
+  const canvas = document.createElement("canvas");
+  canvas.width = canvas.height = 96;
+  const g = canvas.getContext("2d");
+  g.font = style.fontSize + " " + style.fontFamily;
+  g.textBaseline = "top";
+  g.fillStyle = "#000";
+  g.fillText(emoji, 8, 8);
+  const d = g.getImageData(0, 0, 96, 96).data;
+  let coloured = 0;
+  for (let i = 0; i < d.length; i += 4)
+    if (d[i + 3] > 0 && Math.max(d[i], d[i + 1], d[i + 2]) - Math.min(d[i], d[i + 1], d[i + 2]) > 40) coloured++;
+  return coloured;`;
+
 describe("the guided tour", () => {
   let user, repo;
   before(() => {
@@ -74,6 +94,38 @@ describe("the guided tour", () => {
     } finally {
       await app.stop();
     }
+  });
+});
+
+describe("the tour's emoji", () => {
+  let user, repo, app;
+  before(async () => {
+    user = makeHome({ tourOffered: false });
+    repo = makeRepo(user.root);
+    app = await launch({ home: user.home });
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("are drawn in colour on the welcome title and the closing card", async () => {
+    const s = app.session;
+    await openRepoByPath(s, repo);
+    await s.waitFor(offerShown, 15000);
+    assert.match(await s.text('[data-testid="tour-offer"]'), /welcome to Vostrel 👋/);
+    assert.ok((await s.execute(colouredPixelsOf, ["👋"])) > 20, "the welcome title's 👋 is not drawn");
+    await clickButton(s, "show me around");
+    for (let i = 0; i < tourIds.length; i++) {
+      await s.waitFor(
+        `return document.querySelector('[data-testid="tour-card"]')?.textContent.includes(arguments[0])`,
+        10000,
+        [`step ${i + 1} of 14`],
+      );
+      await clickButton(s, i === tourIds.length - 1 ? "finish" : "next");
+    }
+    await s.waitFor(`return document.querySelector('[data-testid="tour-card"]')?.textContent.includes("you're all set")`);
+    assert.ok((await s.execute(colouredPixelsOf, ["🌱"])) > 20, "the closing card's 🌱 is not drawn");
   });
 });
 

@@ -2,13 +2,13 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { CommitGraphData, GraphCommit } from "../bridge/types";
 import { buildCommitActionContext, type CommitActionContext, type CommitActionKind, menuAllowed } from "./commitActions";
 import { CommitRow, LeavingRow } from "./CommitRow";
-import { canvasHeight, canvasWidth, edgeInRange, edgeKey, textColumnWidth, textColumnX } from "./geometry";
+import { canvasHeight, canvasWidth, edgeInRange, edgeKey, rowsNear, textColumnWidth, textColumnX } from "./geometry";
 import { GraphBackdrop } from "./GraphBackdrop";
 import { type DrawnEdge, GraphEdges } from "./GraphEdges";
 import { GraphHeader } from "./GraphHeader";
 import { edgeInLineage, inLineage, lineageOf } from "./lineage";
 import { isHeadCommit } from "./refs";
-import { useFreshKeys, useGraphDerived } from "./useGraphDerived";
+import { graphKeys, useFreshKeys, useGraphDerived } from "./useGraphDerived";
 import { useLeavingRows } from "./useLeavingRows";
 import { useLoadMoreObserver } from "./useLoadMoreObserver";
 import { usePrefersReducedMotion } from "./usePrefersReducedMotion";
@@ -46,10 +46,15 @@ export function CommitGraphView({
   const [menuHash, setMenuHash] = useState<string | null>(null);
   const reducedMotion = usePrefersReducedMotion();
   const derived = useGraphDerived(graph);
-  const isFresh = useFreshKeys(graph);
+  const isFresh = useFreshKeys(graph, graphKeys);
   const canvasRef = useRef<HTMLDivElement>(null);
   const footerRef = useRef<HTMLDivElement>(null);
-  const range = useRowWindow(canvasRef, graph.commits.length);
+  const commitCount = graph.commits.length;
+  const near = useCallback(
+    (top: number, bottom: number, overscan: number) => rowsNear(top, bottom, commitCount, overscan),
+    [commitCount],
+  );
+  const range = useRowWindow(canvasRef, near);
   const rows = graph.commits.slice(range.first, range.end);
   const { leaving, left } = useLeavingRows(derived.commitsByHash, rows);
   useLoadMoreObserver(footerRef, hasMore, onLoadMore);

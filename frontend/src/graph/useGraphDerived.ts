@@ -20,29 +20,30 @@ export function useGraphDerived(graph: CommitGraphData) {
   }, [graph]);
 }
 
-function keysOf(graph: CommitGraphData): Set<string> {
+export function graphKeys(graph: CommitGraphData): Set<string> {
   const keys = new Set<string>();
   for (const commit of graph.commits) keys.add(commit.hash);
   for (const edge of graph.edges) keys.add(edgeKey(edge));
   return keys;
 }
 
-// Rows and edges that a graph brings for the first time. They animate their
-// entrance only in the render that brings them: a row that reaches the drawn
-// range later, by scrolling, has long been there as far as the user can tell.
-export function useFreshKeys(graph: CommitGraphData): (key: string) => boolean {
-  const drawnKeys = useRef<Set<string>>(new Set());
-  const settled = useRef<CommitGraphData | null>(null);
+// Items (rows, edges, parts) that a new source brings for the first time.
+// They animate their entrance only in the render that brings them: an item
+// that reaches the drawn range later, by scrolling, has long been there as
+// far as the user can tell. `keysOf` must not change from render to render.
+export function useFreshKeys<T>(source: T, keysOf: (source: T) => ReadonlySet<string>): (key: string) => boolean {
+  const drawnKeys = useRef<ReadonlySet<string>>(new Set());
+  const settled = useRef<T | null>(null);
   const { keys, fresh } = useMemo(() => {
-    const keys = keysOf(graph);
+    const keys = keysOf(source);
     const fresh = new Set<string>();
     for (const key of keys) if (!drawnKeys.current.has(key)) fresh.add(key);
     return { keys, fresh };
-  }, [graph]);
+  }, [source]);
   useEffect(() => {
     drawnKeys.current = keys;
-    settled.current = graph;
-  }, [graph, keys]);
-  const firstRender = settled.current !== graph;
+    settled.current = source;
+  }, [source, keys]);
+  const firstRender = settled.current !== source;
   return (key) => firstRender && fresh.has(key);
 }

@@ -1,12 +1,17 @@
 import { type RefObject, useEffect, useState } from "react";
-import { rowsNear, type RowRange } from "./geometry";
+import type { RowRange } from "./geometry";
 import { scrollParentOf } from "./scrollParent";
 
+// Which rows lie within `overscan` pixels of the visible part of the canvas;
+// `visibleTop` and `visibleBottom` are canvas coordinates.
+export type RowsNear = (visibleTop: number, visibleBottom: number, overscan: number) => RowRange;
+
 // Rows are drawn only near the visible part of the canvas, so that thousands
-// of loaded commits scroll as smoothly as thirty. What lies beyond a screen
-// above or below cannot be seen, so the picture is unchanged.
-export function useRowWindow(canvas: RefObject<HTMLElement>, rowCount: number): RowRange {
-  const [range, setRange] = useState<RowRange>(() => rowsNear(0, window.innerHeight, rowCount, window.innerHeight));
+// of rows scroll as smoothly as thirty. What lies beyond a screen above or
+// below cannot be seen, so the picture is unchanged. `near` places the rows;
+// a new `near` (rows added or resized) is applied at once.
+export function useRowWindow(canvas: RefObject<HTMLElement>, near: RowsNear): RowRange {
+  const [range, setRange] = useState<RowRange>(() => near(0, window.innerHeight, window.innerHeight));
 
   useEffect(() => {
     const element = canvas.current;
@@ -21,7 +26,7 @@ export function useRowWindow(canvas: RefObject<HTMLElement>, rowCount: number): 
       const top = Math.max(clip.top, 0);
       const bottom = Math.min(clip.bottom, window.innerHeight);
       const viewHeight = Math.max(bottom - top, window.innerHeight / 2);
-      const next = rowsNear(top - box.top, bottom - box.top, rowCount, viewHeight);
+      const next = near(top - box.top, bottom - box.top, viewHeight);
       setRange((old) => (old.first === next.first && old.end === next.end ? old : next));
     };
     const schedule = () => {
@@ -36,7 +41,7 @@ export function useRowWindow(canvas: RefObject<HTMLElement>, rowCount: number): 
       window.removeEventListener("scroll", schedule, { capture: true });
       window.removeEventListener("resize", schedule);
     };
-  }, [canvas, rowCount]);
+  }, [canvas, near]);
 
   return range;
 }

@@ -1,5 +1,5 @@
 import { motion } from "framer-motion";
-import { memo, useMemo } from "react";
+import { memo, useCallback, useMemo } from "react";
 import { DiffLineGlyphs, DiffLineStyles } from "./diffLineStyles";
 import { actionButtonStyle } from "./editorButtons";
 import { lineCount, partLabel } from "./hunkEditorTexts";
@@ -18,11 +18,13 @@ interface HunkCardProps {
   onStage: (part: number) => void;
   onUnstage: (part: number) => void;
   onRequestDiscard: (part: number) => void;
-}
-
-// Header row plus 12 px lines at a line height of 1.6.
-function estimatedHeight(lineCount: number): number {
-  return 42 + Math.ceil(lineCount * 19.2);
+  // The part is new since the last reading and grows into place.
+  enter: boolean;
+  // Told the card's element on mounting (and null on unmounting), so its height can be followed.
+  onElement: (hunk: string, element: HTMLElement | null, entering: boolean) => void;
+  // The part is gone from the file: the card shrinks away, then calls `onLeft`.
+  leaving?: boolean;
+  onLeft?: (hunk: string) => void;
 }
 
 // One part of the file: header with counts and buttons, then its lines with
@@ -39,6 +41,10 @@ export const HunkCard = memo(function HunkCard({
   onStage,
   onUnstage,
   onRequestDiscard,
+  enter,
+  onElement,
+  leaving = false,
+  onLeft,
 }: HunkCardProps) {
   const lines = useMemo(() => parseDiffLines(hunk), [hunk]);
   const changed = useMemo(() => lines.filter((l) => l.kind === "add" || l.kind === "remove").length, [lines]);
@@ -49,22 +55,28 @@ export const HunkCard = memo(function HunkCard({
   const dimmed = (busyHunk !== null && !running) || selectedCount === 0;
   const counts = lineCount(selectedCount, changed);
   const label = (verb: string) => (running ? "…" : `${verb} ${counts}`);
+  // Called on mounting and on leaving only: whether the card grew into place
+  // matters for its first height alone.
+  const elementRef = useCallback(
+    (element: HTMLDivElement | null) => onElement(hunk, element, enter),
+    [hunk, onElement],
+  );
 
   return (
     <motion.div
+      ref={elementRef}
       layout
-      initial={{ height: 0, opacity: 0 }}
-      animate={{ height: "auto", opacity: 1 }}
-      exit={{ height: 0, opacity: 0 }}
+      initial={enter ? { height: 0, opacity: 0 } : false}
+      animate={leaving ? { height: 0, opacity: 0 } : { height: "auto", opacity: 1 }}
+      onAnimationComplete={() => leaving && onLeft?.(hunk)}
       data-testid="hunk-card"
+      data-part={leaving ? undefined : part}
+      data-leaving={leaving || undefined}
       style={{
         border: "1px solid var(--border)",
         borderRadius: 10,
         overflow: "hidden",
-        // Cards far out of view are neither laid out nor painted, so a file
-        // with hundreds of parts opens and reacts at once.
-        contentVisibility: "auto",
-        containIntrinsicSize: `auto ${estimatedHeight(lines.length)}px`,
+        pointerEvents: leaving ? "none" : undefined,
       }}
     >
       <div

@@ -1,8 +1,9 @@
-import { act, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests } from "../bridge/invoke";
 import { HunkLineEditor } from "./HunkLineEditor";
+import { estimatedPartHeight, partOffsets, roomOf } from "./partWindow";
 
 afterEach(() => setInvokeForTests(null));
 // framer-motion measures "auto" heights through it; jsdom has none.
@@ -194,5 +195,40 @@ describe("HunkLineEditor", () => {
     expect(within(cards()[1]).getByRole("button", { name: "stage 2/2 lines" })).toBeDisabled();
     await act(async () => finish());
     await waitFor(() => expect(within(cards()[1]).getByRole("button", { name: "stage 2/2 lines" })).toBeEnabled());
+  });
+
+  it("draws only the parts near the view of a long file, keeps the others' room and follows the scrolling", async () => {
+    const many = Array.from({ length: 300 }, (_, i) => `@@ -${i * 40 + 1},3 +${i * 40 + 1},3 @@\n a\n-b${i}\n+B${i}\n c`);
+    const invoke = fakeBackEnd([{ hunks: many }]);
+    renderEditor();
+    await screen.findByText("part 1 of 300");
+    const offsets = partOffsets(many.map(estimatedPartHeight));
+    const rooms = () => screen.getAllByTestId("hunk-stand-in");
+    expect(cards().length).toBeLessThan(40);
+    // The parts below are stood in for by their room.
+    expect(rooms()).toHaveLength(1);
+    expect(rooms()[0].style.height).toBe(`${roomOf(offsets, cards().length, 300)}px`);
+
+    // The focused part stays drawn while the view moves on.
+    const list = cards()[0].parentElement!;
+    act(() => within(cards()[0]).getByTitle("include this added line").focus());
+    list.getBoundingClientRect = () => ({ top: -offsets[150], bottom: -offsets[150] + 100000 }) as DOMRect;
+    fireEvent.scroll(window);
+    await screen.findByText("part 151 of 300");
+    expect(screen.getByText("part 1 of 300")).toBeInTheDocument();
+    expect(screen.queryByText("part 2 of 300")).not.toBeInTheDocument();
+    expect(cards().length).toBeLessThan(40);
+    // Parts scrolled away go at once, without leaving.
+    expect(document.querySelector("[data-leaving]")).toBeNull();
+    const firstDrawn = Number(cards()[1].getAttribute("data-part"));
+    expect(firstDrawn).toBeLessThanOrEqual(150);
+    expect(rooms()[0].style.height).toBe(`${roomOf(offsets, 1, firstDrawn)}px`);
+
+    const card = within(cards().find((c) => within(c).queryByText("part 151 of 300"))!);
+    await userEvent.click(card.getByTitle("include this added line"));
+    expect(screen.queryByText("part 1 of 300")).not.toBeInTheDocument();
+    await userEvent.click(card.getByRole("button", { name: "stage 1/2 lines" }));
+    await waitFor(() => expect(calls(invoke, "stage_hunk_lines")).toHaveLength(1));
+    expect(calls(invoke, "stage_hunk_lines")[0][1]).toMatchObject({ hunkIndex: 150, lines: [2], hunkText: many[150] });
   });
 });

@@ -2,7 +2,6 @@ import { AnimatePresence } from "framer-motion";
 import { useCallback } from "react";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { actionButtonStyle } from "./editorButtons";
-import { HunkCard } from "./HunkCard";
 import {
   discardLinesMessage,
   discardWholeMessage,
@@ -11,6 +10,7 @@ import {
   unstagedNote,
   wholeFileText,
 } from "./hunkEditorTexts";
+import { HunkPartList } from "./HunkPartList";
 import { changedLineIndices } from "./parseDiffLines";
 import { type LineAction, useHunkEditor } from "./useHunkEditor";
 import { monospace } from "../frame/fonts";
@@ -115,28 +115,17 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
           {noHunksText(fileHunks.staged)}
         </div>
       ) : (
-        <div style={{ display: "flex", flexDirection: "column", gap: 12 }}>
-          {/* Leaving cards shrink in the flow, so the others need no extra
-              layout pass; it would also re-render every card on each tick. */}
-          <AnimatePresence initial={false} presenceAffectsLayout={false}>
-            {fileHunks.hunks.map((hunk, part) => (
-              <HunkCard
-                key={hunk}
-                hunk={hunk}
-                part={part}
-                count={fileHunks.hunks.length}
-                selected={selectedLines.get(part)}
-                staged={fileHunks.staged}
-                busyHunk={busyHunk}
-                onToggle={editor.toggle}
-                onToggleAll={editor.toggleAll}
-                onStage={stage}
-                onUnstage={unstage}
-                onRequestDiscard={requestDiscard}
-              />
-            ))}
-          </AnimatePresence>
-        </div>
+        <HunkPartList
+          hunks={fileHunks.hunks}
+          staged={fileHunks.staged}
+          selectedLines={selectedLines}
+          busyHunk={busyHunk}
+          onToggle={editor.toggle}
+          onToggleAll={editor.toggleAll}
+          onStage={stage}
+          onUnstage={unstage}
+          onRequestDiscard={requestDiscard}
+        />
       )}
       <AnimatePresence>
         {pendingDiscard !== null && fileHunks !== null && (

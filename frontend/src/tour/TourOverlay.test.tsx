@@ -5,6 +5,9 @@ import { TourSampleGraph } from "./tourSampleGraph";
 import { exampleLines } from "./TourExampleList";
 import { TourOverlay } from "./TourOverlay";
 import { tourSteps } from "./tourSteps";
+import type { CommandResult } from "../bridge/types";
+import type { OperationKind } from "../explain";
+import { undoActionFor } from "../reset/undoModel";
 
 function renderStep(stepIndex: number) {
   const actions = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn(), onFinish: vi.fn() };
@@ -50,6 +53,31 @@ describe("the guided tour", () => {
     expect(screen.queryByRole("button", { name: "skip tour" })).toBeNull();
     await userEvent.click(screen.getByRole("button", { name: "let's go" }));
     expect(a.onFinish).toHaveBeenCalledTimes(1);
+  });
+
+  it("promises undo only where the undo button offers one", () => {
+    renderStep(14);
+    const closing = screen.getByText(/go build something/).textContent!.replace(/\s+/g, " ");
+    expect(closing).toBe(
+      "everything you run gets explained live, and most history-changing actions can be undone (not merges, rebases, force pushes or a branch's first push). go build something.",
+    );
+    const undoStep = tourSteps.find((s) => s.id === "undo-button")!;
+    expect(undoStep.title).toBe("you can undo most actions");
+    expect(undoStep.example![1]).toBe(
+      "pushed something you shouldn't have? undo reverts it with a new commit, safe even though it already reached the remote. a branch's first push has no undo.",
+    );
+    // Each exception named is one the undo model records nothing for.
+    const succeeded = (data: Record<string, unknown>) => ({ success: true, data }) as CommandResult;
+    const exceptions: [string, OperationKind, Record<string, unknown>][] = [
+      ["merges", "merge", { before: "aaaaaaa", after: "bbbbbbb", commits: 2 }],
+      ["rebases", "rebase", { before: "aaaaaaa", after: "bbbbbbb", commits: 2 }],
+      ["force pushes", "forcePush", { before: "aaaaaaa", after: "bbbbbbb", commits: 1, hadUpstream: true }],
+      ["a branch's first push", "push", { before: "aaaaaaa", after: "bbbbbbb", commits: 1, hadUpstream: false }],
+    ];
+    for (const [words, kind, data] of exceptions) {
+      expect(closing).toContain(words);
+      expect(undoActionFor(kind, succeeded(data))).toBeNull();
+    }
   });
 
   it("the conflict step is centred, with its example and the mock", () => {

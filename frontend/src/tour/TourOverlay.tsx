@@ -203,7 +203,8 @@ function FinalCard({ onFinish }: { onFinish: () => void }) {
       <div style={{ fontSize: 26 }}>🌱</div>
       <div style={{ fontSize: 15, fontWeight: 700 }}>you're all set</div>
       <div style={{ fontSize: 12.5, color: "var(--text-secondary)", lineHeight: 1.5 }}>
-        everything you run gets explained live, and history-changing actions can always be undone. go build something.
+        everything you run gets explained live, and most history-changing actions can be undone (not merges, rebases, force
+        pushes or a branch's first push). go build something.
       </div>
       <button type="button" style={{ ...tourPrimaryButtonStyle, marginTop: 14 }} onClick={onFinish}>
         let's go

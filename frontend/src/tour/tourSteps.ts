@@ -71,11 +71,11 @@ export const tourSteps: readonly TourStep[] = [
   },
   {
     id: "undo-button",
-    title: "you can always undo",
+    title: "you can undo most actions",
     body: "after most actions, an undo button appears in the header for a while. it reverses exactly what just happened. nothing more.",
     example: [
       "pulled by mistake? undo moves your branch back to before the pull.",
-      "pushed something you shouldn't have? undo reverts it with a new commit, safe even though it already reached the remote.",
+      "pushed something you shouldn't have? undo reverts it with a new commit, safe even though it already reached the remote. a branch's first push has no undo.",
       "every undo explains what it's about to do before it runs.",
     ],
   },
