@@ -14,6 +14,8 @@ export interface RebaseProgress {
 // values; answers after the panel closed are dropped.
 export function useConflictPolling(repoPath: string, kind: PausedOperation["kind"]) {
   const [files, setFiles] = useState<string[]>([]);
+  // Whether a file list has arrived yet.
+  const [polled, setPolled] = useState(false);
   const [progress, setProgress] = useState<RebaseProgress | null>(null);
 
   useEffect(() => {
@@ -21,7 +23,10 @@ export function useConflictPolling(repoPath: string, kind: PausedOperation["kind
     const poll = async () => {
       try {
         const listed = await ipcApi.conflictedFiles(repoPath);
-        if (alive) setFiles(listed);
+        if (alive) {
+          setFiles(listed);
+          setPolled(true);
+        }
       } catch {
         // the next poll tries again
       }
@@ -41,5 +46,5 @@ export function useConflictPolling(repoPath: string, kind: PausedOperation["kind
     };
   }, [repoPath, kind]);
 
-  return { files, progress };
+  return { files, progress, polled };
 }
