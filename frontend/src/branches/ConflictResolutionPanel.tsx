@@ -32,10 +32,10 @@ const smallButton: CSSProperties = { padding: "4px 10px", borderRadius: 6, fontS
 // end it.
 export function ConflictResolutionPanel(props: ConflictResolutionPanelProps) {
   const { repoPath, kind, target, stoppedBy, found, onContinue, onAbort, busy } = props;
-  const { files, progress, polled } = useConflictPolling(repoPath, kind);
-  // Stopped by something other than a conflict (or found with none): the
-  // conflict texts would be false, so the panel says what it knows instead.
-  const noConflict = polled && files.length === 0 && (stoppedBy !== undefined || found === true);
+  const { files, progress, polled, everListed } = useConflictPolling(repoPath, kind);
+  // Stopped by something other than a conflict (or found with none in it):
+  // the conflict texts would be false, so the panel says what it knows instead.
+  const noConflict = polled && files.length === 0 && (stoppedBy !== undefined || (found === true && !everListed));
   const [error, setError] = useState<string | null>(null);
   const [flagged, setFlagged] = useState<ReadonlySet<string>>(new Set());
   const [staging, setStaging] = useState<string | null>(null);

@@ -248,15 +248,22 @@ describe("ConflictResolutionPanel", () => {
     expect(screen.getByRole("button", { name: "abort" })).toBeEnabled();
   });
 
-  it("shows a pause found in the repository as a conflict while files are unmerged", async () => {
+  it("shows a pause found in the repository as paused without conflicted files, as a conflict with them", async () => {
+    backEnd({ conflicted_files: () => [] });
+    const quiet = renderPanel("merge", false, { found: true });
+    expect(await screen.findByRole("dialog", { name: "merge paused" })).toBeInTheDocument();
+    expect(screen.getByText(/^git is paused in the middle of merging abc\. no file is in conflict/)).toBeInTheDocument();
+    quiet.unmount();
+
     let unmerged = ["a.txt"];
     backEnd({ conflicted_files: () => unmerged });
     renderPanel("merge", false, { found: true });
-    expect(await screen.findByRole("dialog", { name: "merge conflict" })).toBeInTheDocument();
     await screen.findByText("a.txt");
+    expect(screen.getByRole("dialog", { name: "merge conflict" })).toBeInTheDocument();
+    // Resolved here: the conflict texts stay true.
     unmerged = [];
-    expect(await screen.findByRole("dialog", { name: "merge paused" }, { timeout: 3000 })).toBeInTheDocument();
-    expect(screen.getByText(/^git is paused in the middle of merging abc\. no file is in conflict/)).toBeInTheDocument();
+    await screen.findByText("every conflict is resolved, ready to continue.", {}, { timeout: 3000 });
+    expect(screen.getByRole("dialog", { name: "merge conflict" })).toBeInTheDocument();
   });
 
   it("keeps the last list when a poll fails", async () => {
