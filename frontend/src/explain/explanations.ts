@@ -183,7 +183,9 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     ],
     fastForward: "this will fast-forward {branch} to include {target}'s {n} commit{s}.",
     clean: "this will merge {target} into {branch}, {n} commit{s}, no conflicts.",
-    wouldConflict: "this will merge {target} into {branch}, but {files} conflict. you'll need to resolve them.",
+    // {fs} and {them} agree with the number of files
+    wouldConflict:
+      "this will merge {target} into {branch}, {n} commit{s}, but {files} conflict{fs}. you'll need to resolve {them}.",
     conflictPaused:
       "git paused the merge here. {files} conflict. resolve them in your editor or terminal, then come back and continue.",
   },
