@@ -17,6 +17,7 @@
 #include "git/commands/rebase.h"
 #include "git/commands/conflicts.h"
 #include "git/commands/continuations.h"
+#include "git/commands/paused_state.h"
 #include "git/commands/hunks.h"
 #include "git/commands/previews.h"
 #include "git/commands/pull.h"
@@ -100,6 +101,8 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"continue_rebase", [](const Args& a) { return ipc::call(git::commands::continue_rebase_sync, a, ipc::String{"repoPath"}); }, ipc::Access::writes},
     {"abort_rebase", [](const Args& a) { return ipc::call(git::commands::abort_rebase_sync, a, ipc::String{"repoPath"}); }, ipc::Access::writes},
     {"conflicted_files", [](const Args& a) { return ipc::call(git::commands::conflicted_files_sync, a, ipc::String{"repoPath"}); }},
+    {"paused_operation", [](const Args& a) { return ipc::call(git::commands::paused_operation_sync, a, ipc::String{"repoPath"}); }},
+    {"working_tree_top", [](const Args& a) { return ipc::call(git::commands::working_tree_top_sync, a, ipc::String{"repoPath"}); }},
     {"has_conflict_markers", [](const Args& a) { return ipc::call(git::commands::has_conflict_markers_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"diff_name_status", [](const Args& a) { return ipc::call(git::commands::diff_name_status_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}); }, ipc::Access::writes},

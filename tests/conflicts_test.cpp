@@ -129,6 +129,17 @@ TEST_F(Conflicts, FindsTheFileFromASubfolderAndALinkedWorktree) {
   EXPECT_FALSE(markers(main_repo, "w.txt"));
 }
 
+// Conflicted paths are relative to the top, whichever folder was opened.
+TEST_F(Conflicts, NamesTheTopOfTheWorkingTreeFromASubfolder) {
+  auto repo = conflicted_merge({"top.txt"});
+  fs::create_directories(repo / "deep/er");
+  auto top = git::commands::working_tree_top_sync((repo / "deep/er").string());
+  ASSERT_TRUE(top) << top.error();
+  EXPECT_EQ(fs::path(*top), fs::canonical(repo));
+  EXPECT_TRUE(fs::exists(fs::path(*top) / conflicted_files_sync((repo / "deep/er").string()).value().at(0)));
+  EXPECT_FALSE(git::commands::working_tree_top_sync(root().string()));
+}
+
 TEST_F(Conflicts, ReadsNothingOutsideTheWorkingTree) {
   auto repo = conflicted_merge({"a.txt"});
   write_file(root() / "outside/secret.txt", "<<<<<<< HEAD\n");

@@ -69,10 +69,18 @@ TEST_F(Continuations, MergeCommitsWithItsPreparedMessage) {
   diverge();
   ASSERT_NE(try_git(repo, {"merge", "side"}).status, 0);
   resolve("main and side\n");
+  std::string before = head();
   CommandResult result = value(git::commands::continue_merge_sync(repo.string()));
   EXPECT_TRUE(result.success) << result.raw_stderr.value_or("");
   EXPECT_EQ(result.command, "git commit --no-edit");
-  EXPECT_EQ(result.data, (nlohmann::json{{"after", head().substr(0, 7)}, {"branch", "main"}}));
+  // What the explanation of the finished merge needs: side's one commit came in.
+  EXPECT_EQ(result.data, (nlohmann::json{{"after", head().substr(0, 7)},
+                                         {"before", before.substr(0, 7)},
+                                         {"branch", "main"},
+                                         {"commits", 1},
+                                         {"continued", true},
+                                         {"fastForward", false},
+                                         {"target", "side"}}));
   EXPECT_EQ(git(repo, {"log", "-1", "--format=%s%n%P"}).find("Merge branch 'side'"), 0u);
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), "");
 }
@@ -80,6 +88,8 @@ TEST_F(Continuations, MergeCommitsWithItsPreparedMessage) {
 TEST_F(Continuations, RebaseStopsAgainOnItsNextCommitThenFinishes) {
   diverge(2);
   git(repo, {"checkout", "-q", "side"});
+  std::string side_before = head();
+  std::string onto = git(repo, {"rev-parse", "main"});
   ASSERT_NE(try_git(repo, {"rebase", "main"}).status, 0);
   resolve("main, side 1\n");
   CommandResult again = value(git::commands::continue_rebase_sync(repo.string()));
@@ -90,20 +100,48 @@ TEST_F(Continuations, RebaseStopsAgainOnItsNextCommitThenFinishes) {
   resolve("main, side 1, side 2\n");
   CommandResult done = value(git::commands::continue_rebase_sync(repo.string()));
   EXPECT_TRUE(done.success) << done.raw_stderr.value_or("");
-  EXPECT_EQ(done.data, (nlohmann::json{{"after", head().substr(0, 7)}, {"branch", "HEAD"}}));
+  // The branch being rebased and its two replayed commits, though HEAD was detached.
+  EXPECT_EQ(done.data, (nlohmann::json{{"after", head().substr(0, 7)},
+                                       {"before", side_before.substr(0, 7)},
+                                       {"branch", "side"},
+                                       {"commits", 2},
+                                       {"continued", true},
+                                       {"target", onto.substr(0, 7)}}));
   EXPECT_EQ(git(repo, {"symbolic-ref", "--short", "HEAD"}), "side");
   EXPECT_EQ(git(repo, {"log", "--format=%s", "-3"}), "side 2\nside 1\nmain");
 }
 
-TEST_F(Continuations, RevertFinishesWithoutABefore) {
+TEST_F(Continuations, RevertFinishesWithItsBeforeAndOneCommitMade) {
   paused_revert();
+  std::string before = head();
   resolve("resolved\n");
   CommandResult result = value(git::commands::continue_revert_sync(repo.string()));
   EXPECT_TRUE(result.success) << result.raw_stderr.value_or("");
   EXPECT_EQ(result.command, "git revert --continue");
-  EXPECT_EQ(result.data, (nlohmann::json{{"after", head().substr(0, 7)}, {"branch", "main"}}));
+  EXPECT_EQ(result.data, (nlohmann::json{{"after", head().substr(0, 7)},
+                                         {"before", before.substr(0, 7)},
+                                         {"branch", "main"},
+                                         {"commits", 1},
+                                         {"continued", true}}));
   EXPECT_EQ(git(repo, {"log", "-1", "--format=%s"}), "Revert \"c1\"");
   EXPECT_FALSE(fs::exists(repo / ".git/REVERT_HEAD"));
+}
+
+TEST_F(Continuations, ARevertOfSeveralCommitsCountsEveryCommitMade) {
+  repo = make_repo();
+  commit_file(repo, "a.txt", "one\n", "base");
+  commit_file(repo, "b.txt", "b\n", "c1");
+  commit_file(repo, "a.txt", "two\n", "c2");
+  commit_file(repo, "a.txt", "three\n", "c3");
+  std::string before = head();
+  // c2 first, which c3 changed after it: stops; then c1, cleanly.
+  ASSERT_NE(try_git(repo, {"revert", "--no-edit", "HEAD~1", "HEAD~2"}).status, 0);
+  resolve("one\n");
+  CommandResult result = value(git::commands::continue_revert_sync(repo.string()));
+  EXPECT_TRUE(result.success) << result.raw_stderr.value_or("");
+  EXPECT_EQ(result.data["before"], before.substr(0, 7));
+  EXPECT_EQ(result.data["commits"], 2);
+  EXPECT_EQ(git(repo, {"rev-list", "--count", before + "..HEAD"}), "2");
 }
 
 TEST_F(Continuations, AFailureThatIsNoConflictGivesGitsMessage) {

@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { homeEnv, launch, makeHome } from "../lib/app.mjs";
 import { clickButton } from "../lib/graph_page.mjs";
+import { openAnotherRepo } from "../lib/repoScreen.mjs";
 
 const FILE = "é notes.txt"; // a spaced, non-ASCII name must come back whole
 
@@ -100,28 +101,6 @@ describe("revert and conflicts through the bridge", () => {
 });
 
 describe("conflict panel in the real window", () => {
-  // Leaves an earlier test's repository, types the path into the open
-  // screen's field (already shown after an earlier test) and waits for the
-  // repository screen.
-  async function openRepo(session, path) {
-    const onRepoScreen = await session.execute(`return !!document.querySelector('[data-tour="learning-mode"]')`);
-    if (onRepoScreen) await clickButton(session, "switch repo");
-    const field = await session.waitFor(
-      `if (document.querySelector('input[aria-label="repository path"]')) return "shown";
-       const toggle = [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === "or paste a path instead");
-       return toggle ? "hidden" : null;`,
-    );
-    if (field === "hidden") await clickButton(session, "or paste a path instead");
-    await session.execute(
-      `const field = document.querySelector('input[aria-label="repository path"]');
-       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, arguments[0]);
-       field.dispatchEvent(new Event("input", { bubbles: true }));`,
-      [path],
-    );
-    await clickButton(session, "open");
-    await session.find('[data-tour="learning-mode"]');
-  }
-
   const panelOpen = `return !!document.querySelector('[role="dialog"][aria-label="revert conflict"]')`;
 
   // Opens the repository and asks for a revert to "base" from the graph's row
@@ -131,7 +110,7 @@ describe("conflict panel in the real window", () => {
   // build offers no revert in the row menu.
   async function revertFromGraph(r) {
     const { session } = app;
-    await openRepo(session, r.repo);
+    await openAnotherRepo(session, r.repo);
     // This repository's own row: the graph of an earlier one may still be drawn for a moment.
     const row = `document.querySelector('[data-testid="commit-row"][data-hash="' + arguments[0] + '"]')`;
     await session.waitFor(`return !!${row}`, 10000, [r.base]);

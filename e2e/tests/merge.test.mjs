@@ -44,6 +44,7 @@ describe("merge and rebase in the real window", () => {
   it("a conflicting merge is announced and opens the conflict panel", async () => {
     const r = makeClone(user, "clash");
     r.git("switch", "-q", "-c", "feature");
+    r.commit("other.md", "theirs too\n");
     r.commit("readme.md", "theirs\n");
     r.git("switch", "-q", "main");
     r.commit("readme.md", "ours\n");
@@ -52,7 +53,11 @@ describe("merge and rebase in the real window", () => {
 
     await pick(session, "merge-picker", "merge");
     await session.waitFor(`return !!document.querySelector('[role="dialog"][aria-label="merge would conflict"]')`, 15000);
-    assert.match(await dialogText(session, "merge would conflict"), /readme\.md/);
+    // The commits tab counts the two commits coming in.
+    assert.match(
+      await dialogText(session, "merge would conflict"),
+      /this will merge feature into main, 2 commits, but readme\.md conflicts\. you'll need to resolve it\./,
+    );
     await clickInDialog(session, "merge would conflict", "merge");
     await session.waitFor(`return !!document.querySelector('[role="dialog"][aria-label="merge conflict"]')`, 20000);
     await session.waitFor(
@@ -60,6 +65,8 @@ describe("merge and rebase in the real window", () => {
       15000,
     );
 
+    // The other side of the markers is the branch being merged, not a remote.
+    assert.match(await dialogText(session, "merge conflict"), /feature: their side/);
     assert.ok(existsSync(join(r.repo, ".git", "MERGE_HEAD")));
     assert.equal(r.git("diff", "--name-only", "--diff-filter=U"), "readme.md");
   });

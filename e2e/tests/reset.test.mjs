@@ -35,6 +35,9 @@ describe("commit actions from the graph", () => {
     );
     await clickInDialog(s, "revert to this commit?", "revert 2 commits");
     await s.waitFor(panelSays, 15000, ["reverted 2 commits back to"]);
+    // git made one revert commit per commit undone, and the panel says how many.
+    await s.waitFor(panelSays, 10000, ["created 2 new commits to undo exactly their changes"]);
+    await s.waitFor(panelSays, 10000, ["2 new commits: undo all of the above"]);
     await s.waitFor(rowWith, 10000, ['Revert "one"']);
     await undoButtonReads(s, "undo revert");
     assert.equal(r.git("log", "--format=%s", "-3"), 'Revert "one"\nRevert "two"\ntwo');

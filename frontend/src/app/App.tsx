@@ -77,6 +77,7 @@ export default function App() {
       preview.setPreviewFiles(null);
     },
     onTourOffer: () => setTourOfferOpen(true),
+    onPausedState: (state) => paused.followRepository(state),
   });
   const open = useOpenScreen(repository.enterRepo);
 
@@ -449,6 +450,8 @@ export default function App() {
             repoPath={repo.path}
             kind={paused.pausedOp.kind}
             target={paused.pausedOp.target}
+            stoppedBy={paused.pausedOp.stoppedBy}
+            found={paused.pausedOp.found}
             onContinue={paused.handleContinuePausedOp}
             onAbort={paused.handleAbortPausedOp}
             busy={ops.busy === "conflictContinue" || ops.busy === "conflictAbort"}

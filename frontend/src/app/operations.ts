@@ -6,10 +6,15 @@ import { undoActionFor, type UndoAction } from "../reset/undoModel";
 // continuing and aborting a paused operation. Null while idle.
 export type BusyKey = OperationKind | "conflictContinue" | "conflictAbort";
 
-// An operation that stopped on conflicts and waits for the user.
+// An operation that git holds paused (on conflicts, or stopped for another
+// reason) and that waits for the user.
 export interface PausedOperation {
   kind: "merge" | "rebase" | "revert";
   target: string;
+  // git's message when it stopped for something other than a conflict.
+  stoppedBy?: string;
+  // Found paused in the repository, not stopped by an operation of this window.
+  found?: boolean;
 }
 
 // The services App hands to every operation hook.

@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
 import { releaseMemory } from "../bridge/shellPlugins";
-import type { BranchInfo, CommitGraphData, FileStatus, GitIdentity, RepoInfo, StashInfo } from "../bridge/types";
+import type { BranchInfo, CommitGraphData, FileStatus, GitIdentity, PausedState, RepoInfo, StashInfo } from "../bridge/types";
 import { reuseUnchanged } from "../graph/reuseUnchanged";
 import { emptyGraph, graphPageSize } from "./constants";
 
@@ -11,6 +11,8 @@ interface RepositoryEvents {
   onEnter: () => void;
   // The tour has just been marked as offered: open the offer.
   onTourOffer: () => void;
+  // What git holds paused, read with every load of the lists.
+  onPausedState?: (state: PausedState) => void;
 }
 
 // The current repository and its loaded lists: entering, reloading, paging
@@ -66,11 +68,13 @@ export function useRepository(events: RepositoryEvents) {
 
   async function refreshRepo(path: string, limit: number = graphLimit): Promise<CommitGraphData> {
     const epoch = repoEpoch.current;
-    const [loadedGraph, files, branchList, stashList] = await Promise.all([
+    const [loadedGraph, files, branchList, stashList, paused] = await Promise.all([
       ipcApi.commitGraph(path, limit),
       ipcApi.status(path),
       ipcApi.listBranches(path),
       ipcApi.listStashes(path),
+      // A failed look leaves the panel as it is.
+      ipcApi.pausedOperation(path).catch(() => null),
     ]);
     if (!stillCurrent(epoch, path)) return loadedGraph;
     const shown = showGraph(loadedGraph);
@@ -78,6 +82,7 @@ export function useRepository(events: RepositoryEvents) {
     setStatusFiles(files);
     setBranches(branchList);
     setStashes(stashList);
+    if (paused) events.onPausedState?.(paused);
     const current = branchList.find((b) => b.isCurrent);
     if (current) {
       setRepo((r) => (r && r.path === path && r.currentBranch !== current.name ? { ...r, currentBranch: current.name } : r));

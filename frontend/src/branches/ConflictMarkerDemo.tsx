@@ -2,20 +2,21 @@ import { AnimatePresence, motion } from "framer-motion";
 import { useEffect, useState } from "react";
 import { usePrefersReducedMotion } from "../graph/usePrefersReducedMotion";
 import {
-  ConflictDemoCaptions,
   ConflictDemoDurations,
   conflictDemoLines,
+  conflictSideNames,
+  demoCaption,
   nextDemoMode,
   visibleDemoLines,
   type ConflictDemoMode,
   type ConflictSide,
 } from "./conflictModel";
+import type { PausedOperation } from "../app/operations";
 import { monospace } from "../frame/fonts";
 
 const sideColor: Record<ConflictSide, string> = { local: "var(--lane-1)", remote: "var(--lane-3)" };
-const sideLabel: Record<ConflictSide, string> = { local: "local: your side", remote: "remote: their side" };
 
-export function ConflictSideBadge({ side }: { side: ConflictSide }) {
+export function ConflictSideBadge({ side, label }: { side: ConflictSide; label: string }) {
   const color = sideColor[side];
   return (
     <span
@@ -33,14 +34,15 @@ export function ConflictSideBadge({ side }: { side: ConflictSide }) {
         whiteSpace: "nowrap",
       }}
     >
-      {sideLabel[side]}
+      {label}
     </span>
   );
 }
 
 // A small conflicted file that shows, mode by mode, what each way of
 // resolving it leaves behind. Reduced motion keeps the raw file.
-export function ConflictMarkerDemo({ target }: { target: string }) {
+export function ConflictMarkerDemo({ target, kind = "merge" }: { target: string; kind?: PausedOperation["kind"] }) {
+  const names = conflictSideNames(kind, target);
   const reduced = usePrefersReducedMotion();
   const [mode, setMode] = useState<ConflictDemoMode>("raw");
 
@@ -70,7 +72,7 @@ export function ConflictMarkerDemo({ target }: { target: string }) {
         }}
       >
         <AnimatePresence initial={false}>
-          {visibleDemoLines(conflictDemoLines(target), mode).map((line) => (
+          {visibleDemoLines(conflictDemoLines(target, kind), mode).map((line) => (
             <motion.div
               key={line.key}
               layout
@@ -81,7 +83,7 @@ export function ConflictMarkerDemo({ target }: { target: string }) {
               style={{ display: "flex", alignItems: "center", gap: 8, color: line.color, whiteSpace: "pre" }}
             >
               <span>{line.text}</span>
-              {line.tone === "content" && line.side && <ConflictSideBadge side={line.side} />}
+              {line.tone === "content" && line.side && <ConflictSideBadge side={line.side} label={names[line.side].badge} />}
             </motion.div>
           ))}
         </AnimatePresence>
@@ -95,7 +97,7 @@ export function ConflictMarkerDemo({ target }: { target: string }) {
           transition={{ duration: 0.2 }}
           style={{ fontSize: 11.5, color: "var(--text-muted)", marginTop: 6 }}
         >
-          {ConflictDemoCaptions[mode]}
+          {demoCaption(mode, names)}
         </motion.div>
       </AnimatePresence>
     </div>

@@ -4,7 +4,7 @@ import { joinPath, openPath } from "../bridge/shellPlugins";
 import { rebaseProgressText } from "../explain";
 import { DialogShell } from "../frame/DialogShell";
 import { ConflictMarkerDemo } from "./ConflictMarkerDemo";
-import { conflictSentence, conflictTitle } from "./conflictModel";
+import { conflictSentence, conflictTitle, pausedSentence, pausedTitle, stoppedAdvice } from "./conflictModel";
 import type { PausedOperation } from "../app/operations";
 import { useConflictPolling } from "./useConflictPolling";
 import { monospace } from "../frame/fonts";
@@ -13,6 +13,10 @@ export interface ConflictResolutionPanelProps {
   repoPath: string;
   kind: PausedOperation["kind"];
   target: string;
+  // git's message when it stopped for something other than a conflict
+  stoppedBy?: string;
+  // found paused in the repository rather than stopped here
+  found?: boolean;
   onContinue: () => void | Promise<void>;
   onAbort: () => void | Promise<void>;
   busy: boolean;
@@ -22,11 +26,16 @@ const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const gradient = "linear-gradient(135deg, var(--lane-3), var(--lane-1))";
 const smallButton: CSSProperties = { padding: "4px 10px", borderRadius: 6, fontSize: 12, cursor: "pointer" };
 
-// The modal shown while git holds a merge, rebase or revert paused on
-// conflicts: the files still unmerged, how to fix them, and the way out. It
-// has no close button: only continue or abort end it.
-export function ConflictResolutionPanel({ repoPath, kind, target, onContinue, onAbort, busy }: ConflictResolutionPanelProps) {
-  const { files, progress } = useConflictPolling(repoPath, kind);
+// The modal shown while git holds a merge, rebase or revert paused: the files
+// still unmerged, how to fix them, and the way out; or, when no file is in
+// conflict, what stopped git. It has no close button: only continue or abort
+// end it.
+export function ConflictResolutionPanel(props: ConflictResolutionPanelProps) {
+  const { repoPath, kind, target, stoppedBy, found, onContinue, onAbort, busy } = props;
+  const { files, progress, polled, everListed } = useConflictPolling(repoPath, kind);
+  // Stopped by something other than a conflict (or found with none in it):
+  // the conflict texts would be false, so the panel says what it knows instead.
+  const noConflict = polled && files.length === 0 && (stoppedBy !== undefined || (found === true && !everListed));
   const [error, setError] = useState<string | null>(null);
   const [flagged, setFlagged] = useState<ReadonlySet<string>>(new Set());
   const [staging, setStaging] = useState<string | null>(null);
@@ -41,7 +50,9 @@ export function ConflictResolutionPanel({ repoPath, kind, target, onContinue, on
   async function open(path: string) {
     setError(null);
     try {
-      await openPath(await joinPath(repoPath, path));
+      // Conflicted paths are relative to the top of the working tree, which
+      // is not the opened folder when a subfolder was opened.
+      await openPath(await joinPath(await ipcApi.workingTreeTop(repoPath), path));
     } catch (e) {
       setError(`couldn't open ${path}: ${errorText(e)}`);
     }
@@ -70,41 +81,64 @@ export function ConflictResolutionPanel({ repoPath, kind, target, onContinue, on
   const canContinue = !busy && files.length === 0;
   return (
     <DialogShell
-      title={conflictTitle(kind)}
+      title={noConflict ? pausedTitle(kind) : conflictTitle(kind)}
       width={520}
       busy={busy}
       backdropTestId="conflict-backdrop"
       cardStyle={{ maxHeight: "88vh", overflowY: "auto" }}
     >
       <p style={{ margin: "0 0 14px", fontSize: 13.5, color: "var(--text-secondary)", lineHeight: 1.55 }}>
-        {conflictSentence(kind, target)}
+        {noConflict ? pausedSentence(kind, target, stoppedBy) : conflictSentence(kind, target)}
       </p>
+      {noConflict && stoppedBy && (
+        <>
+          <pre
+            data-testid="paused-reason"
+            style={{
+              margin: "0 0 10px",
+              padding: "8px 10px",
+              maxHeight: 140,
+              overflow: "auto",
+              borderRadius: 6,
+              background: "var(--surface-0)",
+              fontFamily: monospace,
+              fontSize: 11.5,
+              whiteSpace: "pre-wrap",
+            }}
+          >
+            {stoppedBy}
+          </pre>
+          <p style={{ margin: "0 0 14px", fontSize: 13, color: "var(--text-secondary)" }}>{stoppedAdvice}</p>
+        </>
+      )}
 
-      <div style={{ background: "var(--surface-0)", borderRadius: 8, padding: "10px 14px", marginBottom: 14 }}>
-        <div style={{ fontSize: 11, textTransform: "uppercase", color: "var(--text-muted)", marginBottom: 6 }}>
-          how to fix each file
+      {!noConflict && (
+        <div style={{ background: "var(--surface-0)", borderRadius: 8, padding: "10px 14px", marginBottom: 14 }}>
+          <div style={{ fontSize: 11, textTransform: "uppercase", color: "var(--text-muted)", marginBottom: 6 }}>
+            how to fix each file
+          </div>
+          <ol style={{ margin: 0, paddingLeft: 18, fontSize: 12.5, lineHeight: 1.6 }}>
+            <li>
+              click <b>open</b> next to a file below. it opens in your editor.
+            </li>
+            <li>
+              inside, look for blocks that look like this: git left them right in the file to show you both versions.
+              watch what each choice would leave behind:
+            </li>
+          </ol>
+          <div style={{ margin: "8px 0" }}>
+            <ConflictMarkerDemo target={target} kind={kind} />
+          </div>
+          <ol start={3} style={{ margin: 0, paddingLeft: 18, fontSize: 12.5, lineHeight: 1.6 }}>
+            <li>
+              in the real file, delete whichever version you don't want, <b>and delete all three marker lines too</b>,
+              only your final, clean text should be left.
+            </li>
+            <li>save the file, come back here, and click "mark as resolved" next to it.</li>
+            <li>once every file below is resolved, "continue" lights up.</li>
+          </ol>
         </div>
-        <ol style={{ margin: 0, paddingLeft: 18, fontSize: 12.5, lineHeight: 1.6 }}>
-          <li>
-            click <b>open</b> next to a file below. it opens in your editor.
-          </li>
-          <li>
-            inside, look for blocks that look like this: git left them right in the file to show you both versions.
-            watch what each choice would leave behind:
-          </li>
-        </ol>
-        <div style={{ margin: "8px 0" }}>
-          <ConflictMarkerDemo target={target} />
-        </div>
-        <ol start={3} style={{ margin: 0, paddingLeft: 18, fontSize: 12.5, lineHeight: 1.6 }}>
-          <li>
-            in the real file, delete whichever version you don't want, <b>and delete all three marker lines too</b>,
-            only your final, clean text should be left.
-          </li>
-          <li>save the file, come back here, and click "mark as resolved" next to it.</li>
-          <li>once every file below is resolved, "continue" lights up.</li>
-        </ol>
-      </div>
+      )}
 
       {error && (
         <div
@@ -138,7 +172,7 @@ export function ConflictResolutionPanel({ repoPath, kind, target, onContinue, on
       )}
 
       <div data-testid="conflict-files" style={{ maxHeight: 140, overflowY: "auto", marginBottom: 16 }}>
-        {files.length === 0 ? (
+        {noConflict ? null : files.length === 0 ? (
           <div style={{ display: "flex", alignItems: "center", gap: 6, color: "var(--lane-3)", fontSize: 12.5 }}>
             <svg width="14" height="14" viewBox="0 0 16 16" aria-hidden="true">
               <path d="M3 8.5l3 3 7-7" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" />

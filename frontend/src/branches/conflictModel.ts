@@ -18,6 +18,29 @@ export function conflictSentence(kind: PausedKind, target: string): string {
   return `${lead} the file(s) below have two versions of the same lines, and git needs you to pick which ones stay.`;
 }
 
+function doing(kind: PausedKind, target: string): string {
+  return kind === "merge"
+    ? `merging ${target}`
+    : kind === "rebase"
+      ? `replaying your commits onto ${target}`
+      : "reverting commits";
+}
+
+// A pause that is no conflict: git stopped for something else (its message
+// follows), or the pause was found in the repository with no file in conflict.
+export function pausedTitle(kind: PausedKind): string {
+  return `${kind} paused`;
+}
+
+export function pausedSentence(kind: PausedKind, target: string, stoppedBy: string | undefined): string {
+  return stoppedBy
+    ? `git stopped while ${doing(kind, target)}, and not because of a conflict. this is what it said:`
+    : `git is paused in the middle of ${doing(kind, target)}. no file is in conflict: continue goes on with it, abort puts everything back the way it was before it started.`;
+}
+
+export const stoppedAdvice =
+  "fix what git says (for example, move a file out of the way), then continue. or abort to put everything back the way it was before it started.";
+
 export const ConflictDemoModes = ["raw", "local", "remote", "both"] as const;
 export type ConflictDemoMode = (typeof ConflictDemoModes)[number];
 
@@ -28,6 +51,7 @@ export const ConflictDemoDurations: Record<ConflictDemoMode, number> = {
   both: 5000,
 };
 
+// The captions as a merge reads them; demoCaption names the sides of each operation.
 export const ConflictDemoCaptions: Record<ConflictDemoMode, string> = {
   raw: "this is what git leaves in the file. it won't build or run like this, you have to clean it up first.",
   local: "keeping only the local version: delete the remote block, and all three marker lines.",
@@ -37,6 +61,31 @@ export const ConflictDemoCaptions: Record<ConflictDemoMode, string> = {
 
 export type ConflictSide = "local" | "remote";
 
+// Who each side of the markers is, by operation: in a merge HEAD is your
+// branch and the other side the branch being merged; in a rebase HEAD is the
+// branch being rebased onto and the other side your commit being replayed.
+export interface SideName {
+  badge: string;
+  owner: string; // "{owner} version", "delete {owner} block"
+}
+
+export function conflictSideNames(kind: PausedKind, target: string): Record<ConflictSide, SideName> {
+  if (kind === "rebase")
+    return {
+      local: { badge: `${target}: rebasing onto`, owner: `${target}'s` },
+      remote: { badge: "your commit", owner: "your commit's" },
+    };
+  const local = { badge: "local: your side", owner: "the local" };
+  if (kind === "revert") return { local, remote: { badge: "the revert", owner: "the revert's" } };
+  return { local, remote: { badge: `${target}: their side`, owner: `${target}'s` } };
+}
+
+export function demoCaption(mode: ConflictDemoMode, names: Record<ConflictSide, SideName>): string {
+  if (mode === "raw" || mode === "both") return ConflictDemoCaptions[mode];
+  const other = mode === "local" ? "remote" : "local";
+  return `keeping only ${names[mode].owner} version: delete ${names[other].owner} block, and all three marker lines.`;
+}
+
 export interface ConflictDemoLine {
   key: "m1" | "local" | "m2" | "remote" | "m3";
   text: string;
@@ -45,13 +94,15 @@ export interface ConflictDemoLine {
   color: string;
 }
 
-export function conflictDemoLines(target: string): ConflictDemoLine[] {
+// In a rebase the ">>>>>>>" line names the commit being replayed, not the target.
+export function conflictDemoLines(target: string, kind: PausedKind = "merge"): ConflictDemoLine[] {
+  const theirs = kind === "rebase" ? "1a2b3c4 (your commit)" : target;
   return [
     { key: "m1", text: "<<<<<<< HEAD", tone: "marker", side: "local", color: "var(--lane-1)" },
     { key: "local", text: '  const buttonLabel = "Sign up";', tone: "content", side: "local", color: "var(--text-primary)" },
     { key: "m2", text: "=======", tone: "marker", side: null, color: "var(--lane-4)" },
     { key: "remote", text: '  const buttonLabel = "Get started";', tone: "content", side: "remote", color: "var(--text-primary)" },
-    { key: "m3", text: `>>>>>>> ${target}`, tone: "marker", side: "remote", color: "var(--lane-3)" },
+    { key: "m3", text: `>>>>>>> ${theirs}`, tone: "marker", side: "remote", color: "var(--lane-3)" },
   ];
 }
 

@@ -6,7 +6,16 @@ import type { RepoInfo } from "../bridge/types";
 import type { ActionDetails } from "../explain";
 import { ConflictMarkerDemo } from "./ConflictMarkerDemo";
 import { ConflictResolutionPanel } from "./ConflictResolutionPanel";
-import { conflictDemoLines, conflictSentence, nextDemoMode, visibleDemoLines } from "./conflictModel";
+import {
+  conflictDemoLines,
+  conflictSentence,
+  conflictSideNames,
+  demoCaption,
+  nextDemoMode,
+  pausedSentence,
+  visibleDemoLines,
+} from "./conflictModel";
+import { pausedOpAfterCheck } from "./pausedModel";
 import { usePausedOperation, type PausedOperationContext } from "./usePausedOperation";
 
 afterEach(() => {
@@ -59,6 +68,62 @@ describe("texts and demo model", () => {
   });
 });
 
+describe("sides of a conflict", () => {
+  // HEAD holds your branch in a merge, but the branch rebased onto in a rebase.
+  it.each([
+    ["merge", "topic", "local: your side", "topic: their side",
+      "keeping only the local version: delete topic's block, and all three marker lines.",
+      "keeping only topic's version: delete the local block, and all three marker lines.", ">>>>>>> topic"],
+    ["merge", "the remote", "local: your side", "the remote: their side",
+      "keeping only the local version: delete the remote's block, and all three marker lines.",
+      "keeping only the remote's version: delete the local block, and all three marker lines.", ">>>>>>> the remote"],
+    ["rebase", "main", "main: rebasing onto", "your commit",
+      "keeping only main's version: delete your commit's block, and all three marker lines.",
+      "keeping only your commit's version: delete main's block, and all three marker lines.", ">>>>>>> 1a2b3c4 (your commit)"],
+    ["revert", "abc1234", "local: your side", "the revert",
+      "keeping only the local version: delete the revert's block, and all three marker lines.",
+      "keeping only the revert's version: delete the local block, and all three marker lines.", ">>>>>>> abc1234"],
+  ] as const)("%s of %s", (kind, target, localBadge, remoteBadge, localCaption, remoteCaption, lastMarker) => {
+    const names = conflictSideNames(kind, target);
+    expect([names.local.badge, names.remote.badge]).toEqual([localBadge, remoteBadge]);
+    expect([demoCaption("local", names), demoCaption("remote", names)]).toEqual([localCaption, remoteCaption]);
+    expect(demoCaption("raw", names)).toBe(
+      "this is what git leaves in the file. it won't build or run like this, you have to clean it up first.",
+    );
+    expect(demoCaption("both", names)).toBe("keeping both: just delete the three marker lines, keep both lines of code.");
+    expect(conflictDemoLines(target, kind).map((l) => l.text)[0]).toBe("<<<<<<< HEAD");
+    expect(conflictDemoLines(target, kind)[4].text).toBe(lastMarker);
+  });
+});
+
+describe("a pause that is no conflict", () => {
+  it.each([
+    ["rebase", "main", "error: untracked u.txt",
+      "git stopped while replaying your commits onto main, and not because of a conflict. this is what it said:"],
+    ["merge", "topic", undefined,
+      "git is paused in the middle of merging topic. no file is in conflict: continue goes on with it, abort puts everything back the way it was before it started."],
+    ["revert", "", undefined,
+      "git is paused in the middle of reverting commits. no file is in conflict: continue goes on with it, abort puts everything back the way it was before it started."],
+  ] as const)("%s, stopped by %s", (kind, target, stoppedBy, sentence) => {
+    expect(pausedSentence(kind, target, stoppedBy)).toBe(sentence);
+  });
+
+  it.each([
+    ["nothing paused closes the panel", { kind: "merge", target: "topic" }, { kind: null, target: "" }, null],
+    ["nothing paused, nothing shown", null, { kind: null, target: "" }, null],
+    ["a pause found opens the panel", null, { kind: "rebase", target: "abc1234" }, { kind: "rebase", target: "abc1234", found: true }],
+    [
+      "the same kind keeps the name the user picked and git's message",
+      { kind: "rebase", target: "main", stoppedBy: "error: x" },
+      { kind: "rebase", target: "abc1234" },
+      { kind: "rebase", target: "main", stoppedBy: "error: x" },
+    ],
+    ["another kind replaces it", { kind: "merge", target: "topic" }, { kind: "revert", target: "" }, { kind: "revert", target: "", found: true }],
+  ] as const)("%s", (_name, shown, found, after) => {
+    expect(pausedOpAfterCheck(shown, found)).toEqual(after);
+  });
+});
+
 describe("ConflictMarkerDemo", () => {
   it("cycles every 5 seconds", async () => {
     vi.useFakeTimers();
@@ -86,11 +151,23 @@ describe("ConflictMarkerDemo", () => {
 });
 
 describe("ConflictResolutionPanel", () => {
-  function renderPanel(kind: "merge" | "rebase" | "revert" = "revert", busy = false) {
+  function renderPanel(
+    kind: "merge" | "rebase" | "revert" = "revert",
+    busy = false,
+    pause: { stoppedBy?: string; found?: boolean } = {},
+  ) {
     const onContinue = vi.fn();
     const onAbort = vi.fn();
     const view = render(
-      <ConflictResolutionPanel repoPath="/r" kind={kind} target="abc" onContinue={onContinue} onAbort={onAbort} busy={busy} />,
+      <ConflictResolutionPanel
+        repoPath="/r"
+        kind={kind}
+        target="abc"
+        {...pause}
+        onContinue={onContinue}
+        onAbort={onAbort}
+        busy={busy}
+      />,
     );
     return { onContinue, onAbort, ...view };
   }
@@ -128,9 +205,10 @@ describe("ConflictResolutionPanel", () => {
     expect(onContinue).toHaveBeenCalledOnce();
   });
 
-  it("opens a file through the shell and shows a failed open or staging", async () => {
+  it("opens a file through the shell from the top of the working tree, and shows a failed open or staging", async () => {
     backEnd({
       conflicted_files: () => ["x.txt"],
+      working_tree_top: ({ repoPath }) => (repoPath === "/r" ? "/top" : Promise.reject("wrong folder")),
       has_conflict_markers: () => Promise.reject("no"),
       stage_file: () => Promise.reject("fatal: index locked"),
       "plugin:path|join": ({ paths }) => (paths as string[]).join("/"),
@@ -139,7 +217,7 @@ describe("ConflictResolutionPanel", () => {
     renderPanel("merge");
     await screen.findByText("x.txt");
     await userEvent.click(screen.getByRole("button", { name: /^open/ }));
-    expect(await screen.findByRole("alert")).toHaveTextContent("couldn't open x.txt: cannot open /r/x.txt: no such file or folder");
+    expect(await screen.findByRole("alert")).toHaveTextContent("couldn't open x.txt: cannot open /top/x.txt: no such file or folder");
     await userEvent.click(screen.getByRole("button", { name: "mark as resolved" }));
     expect(await screen.findByRole("alert")).toHaveTextContent("couldn't mark x.txt as resolved: fatal: index locked");
     expect(screen.getByRole("button", { name: "abort" })).toHaveAttribute("title", "git merge --abort");
@@ -154,6 +232,38 @@ describe("ConflictResolutionPanel", () => {
     expect(await screen.findByTestId("rebase-progress")).toHaveTextContent(/2.*3/);
     expect(screen.getByRole("button", { name: "abort" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "working…" })).toBeDisabled();
+  });
+
+  it("says what stopped git when no file is in conflict, and lets it continue", async () => {
+    backEnd({ conflicted_files: () => [], rebase_status: () => ({ in_progress: true, current: 1, total: 2 }) });
+    const message = "error: The following untracked working tree files would be overwritten by merge:\n\tu.txt";
+    const { onContinue } = renderPanel("rebase", false, { stoppedBy: message });
+    expect(await screen.findByRole("dialog", { name: "rebase paused" })).toBeInTheDocument();
+    expect(screen.getByText(/^git stopped while replaying your commits onto abc, and not because of a conflict/)).toBeInTheDocument();
+    expect(screen.getByTestId("paused-reason").textContent).toBe(message);
+    expect(screen.queryByText("how to fix each file")).toBeNull();
+    expect(screen.queryByText("every conflict is resolved, ready to continue.")).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "continue" }));
+    expect(onContinue).toHaveBeenCalledOnce();
+    expect(screen.getByRole("button", { name: "abort" })).toBeEnabled();
+  });
+
+  it("shows a pause found in the repository as paused without conflicted files, as a conflict with them", async () => {
+    backEnd({ conflicted_files: () => [] });
+    const quiet = renderPanel("merge", false, { found: true });
+    expect(await screen.findByRole("dialog", { name: "merge paused" })).toBeInTheDocument();
+    expect(screen.getByText(/^git is paused in the middle of merging abc\. no file is in conflict/)).toBeInTheDocument();
+    quiet.unmount();
+
+    let unmerged = ["a.txt"];
+    backEnd({ conflicted_files: () => unmerged });
+    renderPanel("merge", false, { found: true });
+    await screen.findByText("a.txt");
+    expect(screen.getByRole("dialog", { name: "merge conflict" })).toBeInTheDocument();
+    // Resolved here: the conflict texts stay true.
+    unmerged = [];
+    await screen.findByText("every conflict is resolved, ready to continue.", {}, { timeout: 3000 });
+    expect(screen.getByRole("dialog", { name: "merge conflict" })).toBeInTheDocument();
   });
 
   it("keeps the last list when a poll fails", async () => {
@@ -209,6 +319,32 @@ describe("usePausedOperation", () => {
     expect(ctx.pulseHead).toHaveBeenCalledOnce();
     expect(ctx.recordUndo).not.toHaveBeenCalled();
     expect(fake.count("continue_rebase")).toBe(2);
+  });
+
+  it("follows what git holds paused", () => {
+    backEnd({});
+    const ctx = context();
+    const { result } = renderHook(() => usePausedOperation(ctx));
+    act(() => result.current.followRepository({ kind: "merge", target: "topic" }));
+    expect(result.current.pausedOp).toEqual({ kind: "merge", target: "topic", found: true });
+    act(() => result.current.followRepository({ kind: null, target: "" }));
+    expect(result.current.pausedOp).toBeNull();
+  });
+
+  it("keeps the panel with git's message when a continuation stops for another reason, and closes it when git holds nothing", async () => {
+    const stopped = wire({ success: false, raw_stderr: "error: untracked u.txt would be overwritten\n", data: {} });
+    let holds: string | null = "rebase";
+    backEnd({ continue_rebase: () => stopped, paused_operation: () => ({ kind: holds, target: "abc1234" }) });
+    const ctx = context();
+    const { result } = renderHook(() => usePausedOperation(ctx));
+    act(() => result.current.setPausedOp({ kind: "rebase", target: "main" }));
+    await act(() => result.current.handleContinuePausedOp());
+    expect(result.current.pausedOp).toEqual({ kind: "rebase", target: "main", stoppedBy: "error: untracked u.txt would be overwritten" });
+    expect(ctx.applyResult).toHaveBeenCalledWith("rebase", expect.objectContaining({ success: false }));
+
+    holds = null;
+    await act(() => result.current.handleContinuePausedOp());
+    expect(result.current.pausedOp).toBeNull();
   });
 
   it("hands a continued revert to the undo recorder", async () => {

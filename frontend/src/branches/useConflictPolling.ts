@@ -14,6 +14,9 @@ export interface RebaseProgress {
 // values; answers after the panel closed are dropped.
 export function useConflictPolling(repoPath: string, kind: PausedOperation["kind"]) {
   const [files, setFiles] = useState<string[]>([]);
+  // Whether a file list has arrived yet, and whether one ever listed a file.
+  const [polled, setPolled] = useState(false);
+  const [everListed, setEverListed] = useState(false);
   const [progress, setProgress] = useState<RebaseProgress | null>(null);
 
   useEffect(() => {
@@ -21,7 +24,11 @@ export function useConflictPolling(repoPath: string, kind: PausedOperation["kind
     const poll = async () => {
       try {
         const listed = await ipcApi.conflictedFiles(repoPath);
-        if (alive) setFiles(listed);
+        if (alive) {
+          setFiles(listed);
+          setPolled(true);
+          if (listed.length > 0) setEverListed(true);
+        }
       } catch {
         // the next poll tries again
       }
@@ -41,5 +48,5 @@ export function useConflictPolling(repoPath: string, kind: PausedOperation["kind
     };
   }, [repoPath, kind]);
 
-  return { files, progress };
+  return { files, progress, polled, everListed };
 }

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
+import { pauseAfterStop } from "./usePausedOperation";
 import type { MergePreview, RebasePreflight } from "../bridge/types";
 import { buildActionDetails } from "../explain";
 import type { OperationHookContext } from "../app/operations";
@@ -113,6 +114,9 @@ export function useMergeRebaseFlow(ctx: OperationHookContext) {
         return;
       }
       const details = ctx.applyResult("rebase", result);
+      // git can stop mid-rebase without a conflict (an untracked file in the way).
+      const stop = details.isError ? await pauseAfterStop(repo.path, "rebase", target, result) : null;
+      if (stop) ctx.setPausedOp(stop);
       const graph = await ctx.refresh(repo.path);
       if (!details.isError) ctx.pulseHead(graph);
     } finally {

@@ -17,6 +17,7 @@ import type {
   HeadState,
   MergePreview,
   RawCommandOutput,
+  PausedState,
   RebasePreflight,
   RebaseStatus,
   RepoInfo,
@@ -97,6 +98,9 @@ export const ipcApi = {
   continueRevert: (repoPath: string): Promise<CommandResult> => result("continue_revert", { repoPath }),
   abortRevert: (repoPath: string): Promise<void> => nothing("abort_revert", { repoPath }),
   conflictedFiles: (repoPath: string): Promise<string[]> => invoke("conflicted_files", { repoPath }),
+  pausedOperation: (repoPath: string): Promise<PausedState> =>
+    invoke("paused_operation", { repoPath }).then(m.toPausedState),
+  workingTreeTop: (repoPath: string): Promise<string> => invoke("working_tree_top", { repoPath }),
   hasConflictMarkers: (repoPath: string, path: string): Promise<boolean> =>
     invoke("has_conflict_markers", { repoPath, path }),
   diffNameStatus: (repoPath: string, range: string): Promise<FileChange[]> =>

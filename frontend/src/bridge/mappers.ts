@@ -12,6 +12,7 @@ import type {
   GraphEdge,
   MergePreview,
   RebasePreflight,
+  PausedState,
   RebaseStatus,
   RepoInfo,
   ResetPreflight,
@@ -110,6 +111,13 @@ export function toRebasePreflight(r: Wire): RebasePreflight {
     hasUpstream: r.has_upstream,
     upstream: r.upstream ?? null,
   };
+}
+
+const pausedKinds = ["merge", "rebase", "revert"] as const;
+
+export function toPausedState(r: Wire): PausedState {
+  const kind = pausedKinds.find((k) => k === r.kind) ?? null;
+  return { kind, target: typeof r.target === "string" ? r.target : "" };
 }
 
 export function toRebaseStatus(r: Wire): RebaseStatus {

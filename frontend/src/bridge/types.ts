@@ -108,6 +108,12 @@ export interface RebasePreflight {
   upstream: string | null;
 }
 
+// The merge, rebase or revert git holds paused in a repository, if any.
+export interface PausedState {
+  kind: "merge" | "rebase" | "revert" | null;
+  target: string;
+}
+
 export interface RebaseStatus {
   inProgress: boolean;
   current: number;

@@ -56,7 +56,7 @@ describe("OperationDiagram", () => {
       "commit 4",
     ]);
     expect(screen.getByText("+2 more")).toBeInTheDocument();
-    expect(screen.getByText("new commit: undoes all of the above")).toBeInTheDocument();
+    expect(screen.getByText("6 new commits: undo all of the above")).toBeInTheDocument();
     expect(screen.getByText("nothing above was deleted")).toBeInTheDocument();
   });
 

@@ -1,6 +1,6 @@
 import { motion } from "framer-motion";
 import { monospace } from "../frame/fonts";
-import { DIAGRAM_WIDTH, revertRows, truncateLabel } from "./diagramModel";
+import { DIAGRAM_WIDTH, revertMadeText, revertRows, truncateLabel } from "./diagramModel";
 
 export interface RevertDiagramProps {
   target: string;
@@ -55,7 +55,7 @@ export function RevertDiagram({ target, count }: RevertDiagramProps) {
             flexShrink: 0,
           }}
         />
-        <span style={{ fontSize: 10.5, fontWeight: 600, color: "var(--lane-3)" }}>new commit: undoes all of the above</span>
+        <span style={{ fontSize: 10.5, fontWeight: 600, color: "var(--lane-3)" }}>{revertMadeText(count)}</span>
       </motion.div>
       <div style={{ marginTop: 8, display: "flex", alignItems: "center", gap: 5, fontSize: 9.5, color: "var(--text-muted)" }}>
         <svg width={11} height={11} viewBox="0 0 24 24" fill="none" aria-hidden="true">

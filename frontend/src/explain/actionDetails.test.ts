@@ -131,6 +131,24 @@ describe("explainResult", () => {
     ["pull conflict (fallback)", "pull", flagged("conflict", { files: ["a.txt"] }), "git paused here. resolve the conflicting files, then continue."],
     ["rebase of 4", "rebase", succeeded({ commits: 4, branch: "topic", target: "main" }), "replayed 4 commits from topic onto main."],
     [
+      "merge finished with continue",
+      "merge",
+      succeeded({ commits: 2, fastForward: false, continued: true, branch: "main", target: "topic" }),
+      "merged topic into main: 2 commits.",
+    ],
+    [
+      "rebase finished with continue",
+      "rebase",
+      succeeded({ commits: 2, continued: true, branch: "topic", target: "main" }),
+      "replayed 2 commits from topic onto main.",
+    ],
+    [
+      "revert of 1 finished with continue",
+      "revert",
+      succeeded({ commits: 1, continued: true, target: "abc1234" }),
+      "reverted 1 commit back to abc1234.",
+    ],
+    [
       "rebase conflict with its position",
       "rebase",
       flagged("conflict", { files: ["a.txt"], current: 2, total: 3 }),
@@ -205,6 +223,38 @@ describe("explainSteps", () => {
       succeeded({ commits: 2, branch: "main", target: "topic" }),
       ["checked how main and topic relate", "combined topic's 2 commits into main", "main now has a new merge commit joining both histories"],
     ],
+    [
+      "merge finished with continue",
+      "merge",
+      succeeded({ commits: 2, fastForward: false, continued: true, branch: "main", target: "topic" }),
+      ["checked how main and topic relate", "combined topic's 2 commits into main", "main now has a new merge commit joining both histories"],
+    ],
+    [
+      "rebase finished with continue",
+      "rebase",
+      succeeded({ commits: 2, continued: true, branch: "topic", target: "main" }),
+      ["found the 2 commits unique to topic", "replayed each one on top of main, one at a time", "topic now points at the last replayed commit"],
+    ],
+    [
+      "revert of 2",
+      "revert",
+      succeeded({ commits: 2, target: "abc1234" }),
+      [
+        "found the 2 commits after abc1234",
+        "created 2 new commits to undo exactly their changes",
+        "nothing was deleted, abc1234 and everything after it still exist in history",
+      ],
+    ],
+    [
+      "revert of 1",
+      "revert",
+      succeeded({ commits: 1, target: "abc1234" }),
+      [
+        "found the 1 commit after abc1234",
+        "created 1 new commit to undo exactly their changes",
+        "nothing was deleted, abc1234 and everything after it still exist in history",
+      ],
+    ],
     ["reset (no steps)", "reset", succeeded({ mode: "hard", commits: 2 }), []],
     ["push refused", "push", flagged("nonFastForward", { ...remote, rewound: true }), []],
     ["pull auth", "pull", flagged("authError", remote), []],
@@ -258,6 +308,12 @@ describe("buildActionDetails", () => {
       isError: false,
       labels: { remote: "origin/main", branch: "main", from: "its starting point", target: "the chosen commit" },
     });
+  });
+
+  it("says that a revert makes one new commit for each commit it undoes", () => {
+    expect(buildActionDetails("revert", succeeded({ commits: 2, target: "abc1234" })).meaning).toBe(
+      "undoes commits by adding new commits that reverse them, one for each. nothing is deleted from history.",
+    );
   });
 
   it("fills the meaning and keeps only text before and after", () => {

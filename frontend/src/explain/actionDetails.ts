@@ -113,6 +113,9 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   if (data.fastForward === true && entry.resultFastForward !== undefined) {
     return fillExplanation(entry.resultFastForward, n, data);
   }
+  if (data.continued === true && entry.resultContinued !== undefined) {
+    return fillExplanation(entry.resultContinued, n, data);
+  }
   const text =
     n === 0 && entry.resultZero !== undefined ? entry.resultZero : (entry.result ?? ExplanationFallbacks.result);
   const sentence = fillExplanation(text, n, data);

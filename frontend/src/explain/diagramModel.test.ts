@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { DIAGRAM_NODE_TOP, DIAGRAM_RIGHT_X, diagramFor, flowDots, revertRows, truncateLabel, type OperationDiagramInput } from "./diagramModel";
+import {
+  DIAGRAM_NODE_TOP,
+  DIAGRAM_RIGHT_X,
+  diagramFor,
+  flowDots,
+  revertMadeText,
+  revertRows,
+  truncateLabel,
+  type OperationDiagramInput,
+} from "./diagramModel";
 import type { OperationKind } from "./explanations";
 import { diagramLabels } from "./testFixtures";
 
@@ -48,6 +57,14 @@ describe("geometry", () => {
     [6, ["commit 1", "commit 2", "commit 3", "commit 4"], "+2 more"],
   ])("a revert of %i lists %j", (count, rows, more) => {
     expect(revertRows(count)).toEqual({ rows, more });
+  });
+
+  // git makes one revert commit per commit undone.
+  it.each([
+    [1, "1 new commit: undoes all of the above"],
+    [3, "3 new commits: undo all of the above"],
+  ])("a revert of %i says %j", (count, text) => {
+    expect(revertMadeText(count)).toBe(text);
   });
 });
 

@@ -49,6 +49,11 @@ export function revertRows(count: number): { rows: string[]; more: string | null
   };
 }
 
+// git makes one revert commit per commit it undoes.
+export function revertMadeText(count: number): string {
+  return count === 1 ? "1 new commit: undoes all of the above" : `${count} new commits: undo all of the above`;
+}
+
 export type DiagramIcon = "cloud" | "branch" | "file" | "stash";
 
 export interface FlowNodeModel {

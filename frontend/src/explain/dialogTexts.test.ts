@@ -28,12 +28,17 @@ describe("dialog texts", () => {
     [
       "merge conflict",
       mergePreviewText("conflict", 2, "main", "topic", ["a.txt", "b.txt"]),
-      "this will merge topic into main, but a.txt, b.txt conflict. you'll need to resolve them.",
+      "this will merge topic into main, 2 commits, but a.txt, b.txt conflict. you'll need to resolve them.",
+    ],
+    [
+      "merge conflict in one file",
+      mergePreviewText("conflict", 1, "main", "topic", ["app.py"]),
+      "this will merge topic into main, 1 commit, but app.py conflicts. you'll need to resolve it.",
     ],
     [
       "merge of an unknown outcome",
       mergePreviewText("weird", 2, "main", "topic", ["a.txt"]),
-      "this will merge topic into main, but a.txt conflict. you'll need to resolve them.",
+      "this will merge topic into main, 2 commits, but a.txt conflicts. you'll need to resolve it.",
     ],
     [
       "rebase plan",

@@ -19,7 +19,16 @@ export function mergePreviewText(
     const text = outcome === "fastForward" ? merge.fastForward : merge.clean;
     return fillTemplate(text ?? otherText, { branch, target, n, s: pluralSuffix(n) });
   }
-  return fillTemplate(merge.wouldConflict ?? otherText, { branch, target, files: files.join(", ") });
+  const one = files.length === 1;
+  return fillTemplate(merge.wouldConflict ?? otherText, {
+    branch,
+    target,
+    n,
+    s: pluralSuffix(n),
+    files: files.join(", "),
+    fs: one ? "s" : "",
+    them: one ? "it" : "them",
+  });
 }
 
 export function rebasePushedWarningText(): string {

@@ -23,6 +23,8 @@ export interface ExplanationEntry {
   result?: string;
   resultZero?: string;
   resultFastForward?: string;
+  // the result of an operation finished with "continue" after it paused
+  resultContinued?: string;
   steps?: readonly string[];
   stepsZero?: readonly string[];
   stepsFastForward?: readonly string[];
@@ -134,11 +136,11 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     ],
   },
   revert: {
-    meaning: "undoes commits by adding a new commit that reverses them. nothing is deleted from history.",
+    meaning: "undoes commits by adding new commits that reverse them, one for each. nothing is deleted from history.",
     result: "reverted {n} commit{s} back to {target}.",
     steps: [
       "found the {n} commit{s} after {target}",
-      "created new commit{s} that undo exactly their changes",
+      "created {n} new commit{s} to undo exactly their changes",
       "nothing was deleted, {target} and everything after it still exist in history",
     ],
     confirmText:
@@ -168,6 +170,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     result: "merged {target} into {branch}: {n} commit{s}, no conflicts.",
     resultZero: "{target} was already merged into {branch}, nothing to do.",
     resultFastForward: "fast-forwarded {branch} to include {target}'s {n} commit{s}.",
+    resultContinued: "merged {target} into {branch}: {n} commit{s}.",
     steps: [
       "checked how {branch} and {target} relate",
       "combined {target}'s {n} commit{s} into {branch}",
@@ -180,7 +183,9 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     ],
     fastForward: "this will fast-forward {branch} to include {target}'s {n} commit{s}.",
     clean: "this will merge {target} into {branch}, {n} commit{s}, no conflicts.",
-    wouldConflict: "this will merge {target} into {branch}, but {files} conflict. you'll need to resolve them.",
+    // {fs} and {them} agree with the number of files
+    wouldConflict:
+      "this will merge {target} into {branch}, {n} commit{s}, but {files} conflict{fs}. you'll need to resolve {them}.",
     conflictPaused:
       "git paused the merge here. {files} conflict. resolve them in your editor or terminal, then come back and continue.",
   },

@@ -75,6 +75,10 @@ std::expected<std::optional<std::string>, int> read_regular_file(const fs::path&
 
 }  // namespace
 
+std::expected<std::string, std::string> working_tree_top_sync(std::string repo_path) {
+  return working_tree_top(repo_path);
+}
+
 std::expected<std::vector<std::string>, std::string> conflicted_files_sync(std::string repo_path) {
   auto out = run_git_local(repo_path, {"diff", "--name-only", "--diff-filter=U", "-z"});
   if (!out) return std::unexpected(std::move(out.error()));

@@ -16,6 +16,10 @@ namespace git::commands {
 // stop on a conflict: a non-empty list means it did.
 std::expected<std::vector<std::string>, std::string> conflicted_files_sync(std::string repo_path);
 
+// The top of the working tree that `repo_path` lies in: conflicted paths are
+// relative to it. The error is the runner's text or git's message.
+std::expected<std::string, std::string> working_tree_top_sync(std::string repo_path);
+
 // Whether a line is a conflict marker: "<<<<<<< " or ">>>>>>> " followed by
 // anything, or exactly "<<<<<<<", "=======" or ">>>>>>>".
 bool is_conflict_marker_line(std::string_view line);

@@ -1,8 +1,12 @@
 #include "git/commands/continuations.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "git/commands/conflicts.h"
+#include "git/commands/paused_state.h"
+#include "git/commands/revert.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -11,10 +15,58 @@ namespace git::commands {
 
 namespace {
 
+enum class Paused { Merge, Rebase, Revert };
+
 struct Continuation {
   std::vector<std::string> args;  // git's arguments, also the shown command
-  bool relist_after_failure;      // a rebase or revert may stop again on a later commit
+  Paused kind;
 };
+
+// What the explanation of the finished operation needs, as far as it can be
+// read before the run: the branch, where it stood before, what was taken in.
+struct Facts {
+  std::string branch;
+  std::string before;  // full hash
+  std::optional<std::uint32_t> commits;
+  std::string target;
+};
+
+std::string head_commit(const std::string& repo_path) {
+  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "-q", "HEAD"});
+  return head && head->success ? text::trim(head->stdout_text) : std::string();
+}
+
+std::optional<std::uint32_t> count_of(const std::string& repo_path, const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return std::nullopt;
+  auto counted = rev_list_count(repo_path, from + ".." + to);
+  return counted ? std::optional(*counted) : std::nullopt;
+}
+
+Facts facts_before(const std::string& repo_path, Paused kind, std::string branch) {
+  Facts facts{std::move(branch), head_commit(repo_path), std::nullopt, {}};
+  auto state = paused_operation_sync(repo_path);
+  if (!state) return facts;
+  switch (kind) {
+    case Paused::Merge:
+      if (state->kind != "merge") break;
+      facts.commits = count_of(repo_path, facts.before, state->merge_head);
+      facts.target = state->target;
+      break;
+    case Paused::Rebase:
+      // HEAD is detached while a rebase runs: the branch and its old tip come from git's files.
+      if (state->kind != "rebase") break;
+      if (!state->branch.empty()) facts.branch = state->branch;
+      if (!state->orig_head.empty()) facts.before = state->orig_head;
+      facts.commits = count_of(repo_path, state->onto, state->orig_head);
+      facts.target = state->target;
+      break;
+    case Paused::Revert:
+      // Several commits: git noted HEAD before the first revert; one commit: HEAD has not moved yet.
+      if (state->kind == "revert" && !state->revert_from.empty()) facts.before = state->revert_from;
+      break;
+  }
+  return facts;
+}
 
 std::expected<CommandResult, std::string> run_continuation(const std::string& repo_path, const Continuation& how) {
   std::string shown = display_command(how.args);
@@ -24,6 +76,7 @@ std::expected<CommandResult, std::string> run_continuation(const std::string& re
   auto files = conflicted_files_sync(repo_path);
   if (!files) return std::unexpected(std::move(files.error()));
   if (!files->empty()) return conflict(std::move(shown), std::move(branch_name), std::move(*files));
+  Facts facts = facts_before(repo_path, how.kind, branch_name);
 
   // The editor override lets git keep its prepared message instead of waiting for an editor.
   std::vector<std::string> args{"-c", "core.editor=true"};
@@ -33,9 +86,18 @@ std::expected<CommandResult, std::string> run_continuation(const std::string& re
   if (out->success) {
     auto after = run_git_local(repo_path, {"rev-parse", "HEAD"});
     if (!after) return std::unexpected(std::move(after.error()));
-    return ok(std::move(shown), {{"after", short_hash(after->stdout_text)}, {"branch", branch_name}});
+    std::string after_hash = text::trim(after->stdout_text);
+    // A revert makes one commit per commit it undoes.
+    if (how.kind == Paused::Revert) facts.commits = count_of(repo_path, facts.before, after_hash);
+    nlohmann::json data = {{"after", short_hash(after_hash)}, {"branch", facts.branch}, {"continued", true}};
+    if (!facts.before.empty()) data["before"] = short_hash(facts.before);
+    if (facts.commits) data["commits"] = *facts.commits;
+    if (!facts.target.empty()) data["target"] = facts.target;
+    if (how.kind == Paused::Merge) data["fastForward"] = false;
+    return ok(std::move(shown), std::move(data));
   }
-  if (how.relist_after_failure) {
+  if (how.kind != Paused::Merge) {
+    // A rebase or revert may stop again on a later commit.
     auto again = conflicted_files_sync(repo_path);
     if (!again) return std::unexpected(std::move(again.error()));
     if (!again->empty()) return conflict(std::move(shown), std::move(branch_name), std::move(*again));
@@ -55,15 +117,15 @@ std::expected<void, std::string> run_abort(const std::string& repo_path, const c
 }  // namespace
 
 std::expected<CommandResult, std::string> continue_merge_sync(std::string repo_path) {
-  return run_continuation(repo_path, {{"commit", "--no-edit"}, false});
+  return run_continuation(repo_path, {{"commit", "--no-edit"}, Paused::Merge});
 }
 
 std::expected<CommandResult, std::string> continue_rebase_sync(std::string repo_path) {
-  return run_continuation(repo_path, {{"rebase", "--continue"}, true});
+  return run_continuation(repo_path, {{"rebase", "--continue"}, Paused::Rebase});
 }
 
 std::expected<CommandResult, std::string> continue_revert_sync(std::string repo_path) {
-  return run_continuation(repo_path, {{"revert", "--continue"}, true});
+  return run_continuation(repo_path, {{"revert", "--continue"}, Paused::Revert});
 }
 
 std::expected<void, std::string> abort_merge_sync(std::string repo_path) { return run_abort(repo_path, "merge"); }

@@ -11,7 +11,11 @@ namespace git::commands {
 
 // Each answers a conflict record, with nothing run, while unmerged paths
 // remain; otherwise runs git's own continuation without an editor. Success
-// carries `after` (HEAD's short hash) and `branch` (read before the run).
+// carries `after` (HEAD's short hash), `branch` (read before the run; for a
+// rebase the branch being rebased), `continued` true and, as far as git's
+// files tell, `before` (short hash of where the branch stood before the
+// operation began), `commits` (merged in, replayed, or revert commits made)
+// and `target` (merge and rebase); a merge also `fastForward` false.
 // After a failed run a rebase or revert that stopped on its next commit
 // answers the new conflict; anything else is a failure with git's message.
 std::expected<CommandResult, std::string> continue_merge_sync(std::string repo_path);
