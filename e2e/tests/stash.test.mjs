@@ -134,7 +134,7 @@ describe("stash", () => {
   it("the open dialog follows the file list, and its result says what stayed", async () => {
     const { session } = suite.app;
     await session.waitFor(hasFocus, 10000, [true]);
-    assert.equal(git("status", "--porcelain"), " M a.txt\n M b.txt\n?? c.txt");
+    assert.equal(git("status", "--porcelain"), "M a.txt\n M b.txt\n?? c.txt"); // trimmed
     await runSidebar(session, "stash");
     await session.waitFor(`return arguments[0] === (function () { ${dialogRows} })()`, 15000, [
       "a.txt checked,b.txt checked,c.txt checked",
@@ -154,7 +154,7 @@ describe("stash", () => {
     await idle(session);
     await explained(session, "1 other changed file stayed in your working directory");
     await explained(session, "1 file still changed");
-    assert.equal(git("status", "--porcelain"), " M b.txt");
+    assert.equal(git("status", "--porcelain"), "M b.txt"); // trimmed
     assert.equal(git("stash", "list", "--format=%gs"), "WIP on main: " + git("log", "-1", "--format=%h %s"));
     assert.equal(git("diff", "--name-only", "stash@{0}^1", "stash@{0}"), "a.txt");
     assert.equal(git("ls-tree", "--name-only", "stash@{0}^3"), "c.txt\nlate.txt");
@@ -233,7 +233,7 @@ describe("stash", () => {
     await idle(session);
     assert.equal(stashList(), "On main: A");
     assert.equal(read("a.txt"), "mine\n");
-    assert.equal(git("status", "--porcelain"), " M a.txt");
+    assert.equal(git("status", "--porcelain"), "M a.txt"); // trimmed
     git("checkout", "--", "a.txt");
     git("stash", "clear");
   });
