@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds + 1; ++i) {
     double status_ms = 0;
     double raw = time_ms([&] {
-      run_raw(repo, {"rev-parse", "HEAD", "--abbrev-ref=loose", "HEAD"});
+      run_raw(repo, {"rev-parse", "--git-path", "logs/refs/stash", "HEAD", "--abbrev-ref=loose", "HEAD"});
       status_ms = time_ms([&] { run_raw(repo, {"--no-optional-locks", "status", "--porcelain"}); });
     });
     double ours = time_ms([&] {

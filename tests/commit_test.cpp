@@ -37,8 +37,9 @@ class Commit : public GitSandbox {
   std::string short_head(const fs::path& repo) { return git(repo, {"rev-parse", "HEAD"}).substr(0, 7); }
 
   // The fingerprint as it was built from separate runs: HEAD's hash, then
-  // symbolic-ref --short (rev-parse --abbrev-ref when that fails), then the
-  // status. Whichever way the fingerprint is read, it must be this text.
+  // symbolic-ref --short (rev-parse --abbrev-ref when that fails), then (no
+  // stash here) the stash's mark, then the status. Whichever way the
+  // fingerprint is read, it must be this text.
   std::string separate_runs_fingerprint(const fs::path& repo) {
     auto out = [&](const std::vector<std::string>& args) {
       std::string text = try_git(repo, args).out;
@@ -48,7 +49,7 @@ class Commit : public GitSandbox {
     std::string branch = try_git(repo, {"symbolic-ref", "--short", "HEAD"}).status == 0
                              ? out({"symbolic-ref", "--short", "HEAD"})
                              : out({"rev-parse", "--abbrev-ref", "HEAD"});
-    return out({"rev-parse", "HEAD"}) + "|" + branch + "|" +
+    return out({"rev-parse", "HEAD"}) + "|" + branch + "|no stash|" +
            try_git(repo, {"--no-optional-locks", "status", "--porcelain"}).out;
   }
 
@@ -190,7 +191,7 @@ TEST_F(Commit, FingerprintJoinsHeadBranchAndStatus) {
   commit_file(repo, "a.txt", "a\n");
   write_file(repo / "a.txt", "changed\n");
   write_file(repo / "new.txt", "n\n");
-  EXPECT_EQ(fingerprint(repo), git(repo, {"rev-parse", "HEAD"}) + "|main| M a.txt\n?? new.txt\n");
+  EXPECT_EQ(fingerprint(repo), git(repo, {"rev-parse", "HEAD"}) + "|main|no stash| M a.txt\n?? new.txt\n");
 }
 
 TEST_F(Commit, FingerprintChangesWithHeadBranchAndStatusOnly) {
@@ -217,7 +218,7 @@ TEST_F(Commit, FingerprintChangesWithHeadBranchAndStatusOnly) {
 // One rev-parse names both HEAD's hash and the branch when it can; every
 // other state takes the separate runs. Either way the text is the same.
 TEST_F(Commit, FingerprintReadsHeadAndBranchInOneRunWhenItCan) {
-  const std::string both = "rev-parse HEAD --abbrev-ref=loose HEAD";
+  const std::string both = "rev-parse --git-path logs/refs/stash HEAD --abbrev-ref=loose HEAD";
   const std::string status = "status --porcelain";
   const std::vector<std::string> one_run{both, status};
   const std::vector<std::string> separate{both, "rev-parse HEAD", "symbolic-ref --short HEAD", status};
@@ -299,9 +300,46 @@ TEST_F(Commit, FingerprintReadsHeadAndBranchInOneRunWhenItCan) {
 TEST_F(Commit, FingerprintWithoutCommitsStillFollowsTheStatus) {
   fs::path repo = make_repo();
   std::string empty = fingerprint(repo);
-  EXPECT_EQ(empty, "HEAD|main|");
+  EXPECT_EQ(empty, "HEAD|main|no stash|");
   write_file(repo / "a.txt", "a\n");
-  EXPECT_EQ(fingerprint(repo), "HEAD|main|?? a.txt\n");
+  EXPECT_EQ(fingerprint(repo), "HEAD|main|no stash|?? a.txt\n");
+}
+
+// Dropping an older entry moves neither HEAD nor refs/stash nor the status,
+// yet the list shown is wrong from then on; a linked worktree shares the list.
+TEST_F(Commit, FingerprintFollowsTheStashListWithoutARunOfItsOwn) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "a\n");
+  fs::path linked = root() / "linked";
+  git(repo, {"worktree", "add", "-q", linked.string()});
+  for (const char* label : {"A", "B", "C"}) {
+    write_file(repo / "a.txt", std::string(label) + "\n");
+    git(repo, {"stash", "push", "-q", "-m", label});
+  }
+  std::vector<std::string> prints{fingerprint(repo)};
+  std::vector<std::string> linked_prints{fingerprint(linked)};
+  EXPECT_EQ(fingerprint(repo), prints.back());
+  auto changed = [&](const std::vector<std::string>& stash_args) {
+    git(repo, stash_args);
+    std::string print = fingerprint(repo);
+    std::string linked_print = fingerprint(linked);
+    for (const std::string& earlier : prints) EXPECT_NE(print, earlier);
+    for (const std::string& earlier : linked_prints) EXPECT_NE(linked_print, earlier);
+    prints.push_back(print);
+    linked_prints.push_back(linked_print);
+  };
+  changed({"stash", "drop", "-q", "stash@{1}"});
+  changed({"stash", "drop", "-q", "stash@{0}"});
+  changed({"stash", "clear"});
+  EXPECT_NE(prints.back().find("|main|no stash|"), std::string::npos) << prints.back();
+
+  fs::path trace = root() / "trace.log";
+  {
+    ScopedEnv env;
+    env.set("GIT_TRACE", trace.string());
+    fingerprint(repo);
+  }
+  EXPECT_EQ(traced_runs(trace).size(), 2u);
 }
 
 // git's own status rewrites a stale index under index.lock; a poll must not.
@@ -323,7 +361,7 @@ TEST_F(Commit, FingerprintOutsideARepositoryIsStillAText) {
   fs::create_directories(folder);
   auto print = git::commands::repo_fingerprint_sync(folder.string());
   ASSERT_TRUE(print) << print.error();
-  EXPECT_EQ(*print, "||");
+  EXPECT_EQ(*print, "||no stash|");
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST(ArgumentKinds, OptionalStringTreatsAbsentAndNullAsNone) {
   EXPECT_FALSE(accepts(spec, json::parse(R"({"remoteUrl":5})")));
 }
 
+TEST(ArgumentKinds, OptionalBoolTreatsAbsentAndNullAsNone) {
+  ipc::OptionalBool spec{"includeUntracked"};
+  EXPECT_EQ(spec.read(json::parse(R"({})"), "stash"), std::nullopt);
+  EXPECT_EQ(spec.read(json::parse(R"({"includeUntracked":null})"), "stash"), std::nullopt);
+  EXPECT_EQ(spec.read(json::parse(R"({"includeUntracked":true})"), "stash"), std::optional<bool>(true));
+  EXPECT_EQ(spec.read(json::parse(R"({"includeUntracked":false})"), "stash"), std::optional<bool>(false));
+  EXPECT_FALSE(accepts(spec, json::parse(R"({"includeUntracked":1})")));
+  EXPECT_FALSE(accepts(spec, json::parse(R"({"includeUntracked":"true"})")));
+}
+
 TEST(ArgumentKinds, OptionalStringArrayKeepsEmptyApartFromNone) {
   ipc::OptionalStringArray spec{"paths"};
   auto empty = spec.read(json::parse(R"({"paths":[]})"), "stash");

@@ -25,11 +25,20 @@ class Stash : public GitSandbox {
     return repo;
   }
 
+  // The stash's answer; its `stashHash`, checked to name the entry just made
+  // (and to be there exactly when one was made), is taken out of `data`.
   CommandResult stash(const fs::path& repo, std::optional<std::string> message,
-                      std::optional<std::vector<std::string>> paths) {
-    auto result = git::commands::stash_sync(repo.string(), std::move(message), std::move(paths));
+                      std::optional<std::vector<std::string>> paths,
+                      std::optional<bool> include_untracked = std::nullopt) {
+    auto result = git::commands::stash_sync(repo.string(), std::move(message), std::move(paths), include_untracked);
     EXPECT_TRUE(result) << result.error();
-    return result ? *result : CommandResult{};
+    if (!result) return CommandResult{};
+    if (result->success && result->data["files"] != 0) {
+      EXPECT_EQ(result->data.value("stashHash", ""), git(repo, {"rev-parse", "refs/stash"}));
+      result->data.erase("stashHash");
+    }
+    EXPECT_FALSE(result->data.contains("stashHash"));
+    return *result;
   }
 
   std::vector<StashInfo> list(const fs::path& repo) {
@@ -50,11 +59,12 @@ TEST_F(Stash, EverythingSetsTrackedChangesAsideAndLeavesUntrackedFiles) {
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.raw_stderr, std::nullopt);
   EXPECT_EQ(result.command, "git stash push");
-  EXPECT_EQ(result.data, (nlohmann::json{{"after", "working directory clean"}, {"before", "3 changed files"}, {"files", 2}}));
+  EXPECT_EQ(result.data, (nlohmann::json{
+                             {"after", "1 file still changed"}, {"before", "3 changed files"}, {"files", 2}, {"left", 1}}));
   EXPECT_EQ(porcelain(repo), "?? new.txt");
   EXPECT_EQ(ipc::to_wire(result),
             R"({"success":true,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":false,)"
-            R"("raw_stderr":null,"data":{"after":"working directory clean","before":"3 changed files","files":2},)"
+            R"("raw_stderr":null,"data":{"after":"1 file still changed","before":"3 changed files","files":2,"left":1},)"
             R"("command":"git stash push"})");
 }
 
@@ -64,8 +74,33 @@ TEST_F(Stash, OnlyUntrackedChangesStashNothingAndCountNoFiles) {
   CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{});
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.command, "git stash push");
-  EXPECT_EQ(result.data, (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 0}}));
+  EXPECT_EQ(result.data, (nlohmann::json{
+                             {"after", "1 file still changed"}, {"before", "1 changed file"}, {"files", 0}, {"left", 1}}));
   EXPECT_TRUE(list(repo).empty());
+}
+
+// Every listed file ticked, new ones among them: nothing stays behind.
+TEST_F(Stash, EverythingWithUntrackedFilesLeavesNothing) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "a changed\n");
+  write_file(repo / "new.txt", "n\n");
+  write_file(repo / "dir/deep.txt", "d\n");
+  CommandResult result = stash(repo, "all", std::nullopt, true);
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.command, "git stash push -m all --include-untracked");
+  EXPECT_EQ(result.data, (nlohmann::json{
+                             {"after", "working directory clean"}, {"before", "3 changed files"}, {"files", 3}, {"left", 0}}));
+  EXPECT_EQ(porcelain(repo), "");
+  git(repo, {"stash", "pop", "-q"});
+  EXPECT_EQ(read_file(repo / "new.txt"), "n\n");
+  EXPECT_EQ(read_file(repo / "dir/deep.txt"), "d\n");
+  EXPECT_EQ(porcelain(repo), " M a.txt\n?? dir/\n?? new.txt");
+
+  // A list of chosen files takes its untracked ones anyway; false asks for nothing more.
+  EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"new.txt"}, true).command,
+            "git stash push --include-untracked -- \":(literal,top)new.txt\"");
+  EXPECT_EQ(stash(repo, std::nullopt, std::nullopt, false).command, "git stash push");
+  EXPECT_EQ(porcelain(repo), "?? dir/");
 }
 
 TEST_F(Stash, ChosenFilesWithoutChangesMakeNoEntryAndCountNoFiles) {
@@ -106,7 +141,8 @@ TEST_F(Stash, ChosenFilesIncludeUntrackedOnesAndTheRestStays) {
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.command,
             "git stash push -m pick --include-untracked -- \":(literal,top)a.txt\" \":(literal,top)new.txt\"");
-  EXPECT_EQ(result.data, (nlohmann::json{{"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}}));
+  EXPECT_EQ(result.data, (nlohmann::json{
+                             {"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}, {"left", 3}}));
   EXPECT_EQ(porcelain(repo), " M b.txt\n M c.txt\n?? other.txt");
   git(repo, {"stash", "pop", "-q"});
   EXPECT_EQ(read_file(repo / "new.txt"), "n\n");
@@ -120,7 +156,7 @@ TEST_F(Stash, CountsSayFileInTheSingular) {
   EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"a.txt"}).data["after"], "1 file still changed");
   // b.txt is all that is left; choosing it twice counts more than is changed.
   EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"b.txt", "b.txt"}).data,
-            (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 2}}));
+            (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 2}, {"left", 0}}));
 }
 
 // Chosen paths are single names from the top of the tree, as status gives them.
@@ -220,6 +256,81 @@ TEST_F(Stash, PopOfANamedEntryAndOfTheNewest) {
   EXPECT_TRUE(empty->raw_stderr);
 }
 
+// Three entries A, B, C listed; another program drops C, so the row that
+// showed B as stash@{1} now names A. With the commit the row showed, nothing
+// runs on the wrong entry; the right name with it works.
+TEST_F(Stash, AnEntryShownBeforeTheListChangedIsLeftAlone) {
+  using Verb = std::expected<CommandResult, std::string> (*)(std::string, std::string, std::optional<std::string>);
+  const std::vector<std::pair<std::string, Verb>> verbs{{"apply", git::commands::apply_stash_sync},
+                                                        {"pop", git::commands::pop_stash_sync},
+                                                        {"drop", git::commands::drop_stash_sync}};
+  for (std::size_t i = 0; i < verbs.size(); ++i) {
+    const auto& [verb, run] = verbs[i];
+    SCOPED_TRACE(verb);
+    fs::path repo = make_repo("repo" + std::to_string(i));
+    commit_file(repo, "a.txt", "a\n");
+    for (const char* label : {"A", "B", "C"}) {
+      write_file(repo / "a.txt", std::string(label) + "\n");
+      stash(repo, label, std::nullopt);
+    }
+    std::vector<StashInfo> shown = list(repo);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].message, "On main: B");
+    EXPECT_EQ(shown[1].hash, git(repo, {"rev-parse", "stash@{1}"}));
+    git(repo, {"stash", "drop", "-q", "stash@{0}"});
+
+    auto stale = run(repo.string(), shown[1].stash_ref, shown[1].hash);
+    ASSERT_TRUE(stale) << stale.error();
+    EXPECT_FALSE(stale->success);
+    EXPECT_EQ(stale->raw_stderr, git::commands::kStashListChangedText);
+    EXPECT_EQ(stale->command, "git stash " + verb + " -- stash@{1}");
+    EXPECT_EQ(porcelain(repo), "");
+    ASSERT_EQ(list(repo).size(), 2u);
+
+    auto gone = run(repo.string(), "stash@{2}", shown[1].hash);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->raw_stderr, git::commands::kStashListChangedText);
+
+    auto current = run(repo.string(), "stash@{0}", shown[1].hash);
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->success) << current->raw_stderr.value_or("");
+    std::vector<StashInfo> after = list(repo);
+    ASSERT_EQ(after.size(), verb == "apply" ? 2u : 1u);
+    EXPECT_EQ(after.back().message, "On main: A");
+    EXPECT_EQ(read_file(repo / "a.txt"), verb == "drop" ? "a\n" : "B\n");
+  }
+}
+
+// The undo of a stash pops only the entry that stash made.
+TEST_F(Stash, PopOfTheNewestWithItsCommitOnlyWhileItIsTheNewest) {
+  fs::path repo = repo_with_three_files();
+  write_file(repo / "a.txt", "mine\n");
+  auto made = git::commands::stash_sync(repo.string(), "mine", std::nullopt);
+  ASSERT_TRUE(made);
+  std::string mine = made->data.value("stashHash", "");
+  ASSERT_EQ(mine, git(repo, {"rev-parse", "refs/stash"}));
+  write_file(repo / "b.txt", "later\n");
+  stash(repo, "later", std::nullopt);
+
+  auto refused = git::commands::stash_pop_sync(repo.string(), mine);
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->success);
+  EXPECT_EQ(refused->raw_stderr, git::commands::kNewestStashChangedText);
+  EXPECT_EQ(refused->command, "git stash pop");
+  EXPECT_EQ(list(repo).size(), 2u);
+  EXPECT_EQ(porcelain(repo), "");
+
+  git(repo, {"stash", "drop", "-q"});
+  auto popped = git::commands::stash_pop_sync(repo.string(), mine);
+  ASSERT_TRUE(popped);
+  EXPECT_TRUE(popped->success);
+  EXPECT_EQ(porcelain(repo), " M a.txt");
+  EXPECT_TRUE(list(repo).empty());
+  auto none = git::commands::stash_pop_sync(repo.string(), mine);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->raw_stderr, git::commands::kNewestStashChangedText);
+}
+
 // An entry name that looks like an option is only ever an entry name.
 TEST_F(Stash, AnEntryNameIsNeverReadAsAnOption) {
   fs::path repo = repo_with_three_files();
@@ -273,19 +384,21 @@ TEST_P(StashLines, BranchComesFromTheSubject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StashLines,
-    ::testing::Values(LineCase{"wip", "stash@{0}\0WIP on main: 1a2b3c4 message\0" "2 hours ago"s, true, "main"},
-                      LineCase{"labelled_with_slash", "stash@{1}\0On feature/login: half done\0" "3 days ago"s, true,
-                               "feature/login"},
-                      LineCase{"no_colon", "stash@{2}\0On  topic \0now"s, true, "topic"},
-                      LineCase{"other_subject", "stash@{3}\0" "autostash\0now"s, true, nullptr},
-                      LineCase{"empty_branch", "stash@{4}\0On : x\0now"s, true, nullptr},
-                      LineCase{"unit_separator_in_message", "stash@{5}\0On main: a\x1f" "b\0now"s, true, "main"},
-                      LineCase{"two_fields", "stash@{6}\0On main: x"s, false, nullptr}),
+    ::testing::Values(LineCase{"wip", "c0\0stash@{0}\0WIP on main: 1a2b3c4 message\0" "2 hours ago"s, true, "main"},
+                      LineCase{"labelled_with_slash", "c1\0stash@{1}\0On feature/login: half done\0" "3 days ago"s,
+                               true, "feature/login"},
+                      LineCase{"no_colon", "c2\0stash@{2}\0On  topic \0now"s, true, "topic"},
+                      LineCase{"other_subject", "c3\0stash@{3}\0" "autostash\0now"s, true, nullptr},
+                      LineCase{"empty_branch", "c4\0stash@{4}\0On : x\0now"s, true, nullptr},
+                      LineCase{"unit_separator_in_message", "c5\0stash@{5}\0On main: a\x1f" "b\0now"s, true, "main"},
+                      LineCase{"three_fields", "c6\0stash@{6}\0On main: x"s, false, nullptr},
+                      LineCase{"without_commit", "stash@{7}\0On main: x\0now"s, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StashLineFields, CopiedUnchangedAndTheDateKeepsFurtherSeparators) {
-  auto entry = git::commands::parse_stash_line("stash@{0}\0  On main: x  \0" "1 day\0" "ago"s);
+  auto entry = git::commands::parse_stash_line("0123abc\0stash@{0}\0  On main: x  \0" "1 day\0" "ago"s);
   ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->hash, "0123abc");
   EXPECT_EQ(entry->stash_ref, "stash@{0}");
   EXPECT_EQ(entry->message, "  On main: x  ");
   EXPECT_EQ(entry->branch, std::nullopt);
@@ -293,10 +406,10 @@ TEST(StashLineFields, CopiedUnchangedAndTheDateKeepsFurtherSeparators) {
 }
 
 TEST(StashWire, KeysInDeclaredOrderWithNullBranch) {
-  EXPECT_EQ(ipc::to_wire(std::vector<StashInfo>{{"stash@{0}", "On main: x", "main", "now"},
-                                                {"stash@{1}", "autostash", std::nullopt, "1 day ago"}}),
-            R"([{"stash_ref":"stash@{0}","message":"On main: x","branch":"main","date":"now"},)"
-            R"({"stash_ref":"stash@{1}","message":"autostash","branch":null,"date":"1 day ago"}])");
+  EXPECT_EQ(ipc::to_wire(std::vector<StashInfo>{{"stash@{0}", "On main: x", "main", "now", "c0"},
+                                                {"stash@{1}", "autostash", std::nullopt, "1 day ago", "c1"}}),
+            R"([{"stash_ref":"stash@{0}","message":"On main: x","branch":"main","date":"now","hash":"c0"},)"
+            R"({"stash_ref":"stash@{1}","message":"autostash","branch":null,"date":"1 day ago","hash":"c1"}])");
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ struct Bool {
   bool read(const nlohmann::json& args, std::string_view command) const;
 };
 
+// Absent or null reads as nothing.
+struct OptionalBool {
+  std::string_view key;
+  std::optional<bool> read(const nlohmann::json& args, std::string_view command) const;
+};
+
 struct UnsignedArray {
   std::string_view key;
   std::vector<std::uint64_t> read(const nlohmann::json& args, std::string_view command) const;

@@ -419,7 +419,9 @@ export default function App() {
             files={statusFiles}
             busy={ops.busy === "stash"}
             onCancel={() => ops.setStashDialogOpen(false)}
-            onConfirm={(label, paths) => quietly(remoteOps.confirmStash(label, paths))}
+            onConfirm={(label, paths, includeUntracked) =>
+              quietly(remoteOps.confirmStash(label, paths, includeUntracked))
+            }
           />
         )}
         {stashActions.dropStashTarget && (

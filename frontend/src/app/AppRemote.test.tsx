@@ -67,12 +67,12 @@ describe("App's remote operations", () => {
     const dialog = await screen.findByRole("dialog", { name: "set changes aside" });
     fireEvent.click(within(dialog).getByRole("checkbox", { name: /b\.txt/ }));
     fireEvent.click(within(dialog).getByRole("button", { name: "stash 1 file" }));
-    await waitFor(() => expect(calls.find((c) => c[0] === "stash")?.[1]).toEqual({ repoPath: "/work/demo", message: "", paths: ["a.txt"] }));
+    await waitFor(() => expect(calls.find((c) => c[0] === "stash")?.[1]).toEqual({ repoPath: "/work/demo", message: "", paths: ["a.txt"], includeUntracked: false }));
   });
 
   it("dropping from the stash tab asks first and drops on confirm", async () => {
     const calls = backEnd({
-      list_stashes: () => [{ stash_ref: "stash@{0}", message: "On main: wip", branch: "main", date: "now" }],
+      list_stashes: () => [{ stash_ref: "stash@{0}", message: "On main: wip", branch: "main", date: "now", hash: "c0" }],
       drop_stash: () => ({ ...wireSuccess, data: { stashRef: "stash@{0}" } }),
     });
     await openDemo();
@@ -86,6 +86,6 @@ describe("App's remote operations", () => {
 
     fireEvent.click(screen.getByRole("button", { name: "drop" }));
     fireEvent.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "drop stash" }));
-    await waitFor(() => expect(calls.find((c) => c[0] === "drop_stash")?.[1]).toEqual({ repoPath: "/work/demo", stashRef: "stash@{0}" }));
+    await waitFor(() => expect(calls.find((c) => c[0] === "drop_stash")?.[1]).toEqual({ repoPath: "/work/demo", stashRef: "stash@{0}", stashHash: "c0" }));
   });
 });

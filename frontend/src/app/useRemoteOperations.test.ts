@@ -99,15 +99,16 @@ describe("useRemoteOperations", () => {
   });
 
   it.each([
-    [null, null],
-    [["a.txt", "new.txt"], ["a.txt", "new.txt"]],
-  ])("confirmStash closes the dialog and stashes %j without a pulse", async (paths, sent) => {
+    [null, undefined, null, false],
+    [null, true, null, true],
+    [["a.txt", "new.txt"], false, ["a.txt", "new.txt"], false],
+  ])("confirmStash closes the dialog and stashes %j (untracked too: %j) without a pulse", async (paths, untracked, sent, sentUntracked) => {
     const { calls, ops } = setUp(() => wireSuccess);
-    await act(() => ops.current.confirmStash("wip", paths));
+    await act(() => ops.current.confirmStash("wip", paths, untracked));
     expect(calls).toEqual([
       "stashDialog:false",
       "busy:stash",
-      `stash:${JSON.stringify({ repoPath: "/repo", message: "wip", paths: sent })}`,
+      `stash:${JSON.stringify({ repoPath: "/repo", message: "wip", paths: sent, includeUntracked: sentUntracked })}`,
       "explain:stash",
       "undo",
       "refresh",

@@ -45,12 +45,12 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
     }
   }
 
-  async function confirmStash(label: string, paths: string[] | null) {
+  async function confirmStash(label: string, paths: string[] | null, includeUntracked = false) {
     if (!ctx.repo) return;
     dialogs.setStashDialogOpen(false);
     await runExplainedOperation(ctx, {
       kind: "stash",
-      run: (path) => ipcApi.stash(path, label, paths),
+      run: (path) => ipcApi.stash(path, label, paths, includeUntracked),
       pulse: false,
     });
   }

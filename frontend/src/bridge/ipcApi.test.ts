@@ -21,14 +21,28 @@ describe("ipcApi", () => {
   it("sends a stash without message and paths as nulls and maps the result", async () => {
     const calls = record(okResult);
     const result = await ipcApi.stash("/r");
-    expect(calls).toEqual([["stash", { repoPath: "/r", message: null, paths: null }]]);
+    expect(calls).toEqual([["stash", { repoPath: "/r", message: null, paths: null, includeUntracked: null }]]);
     expect(result.data).toEqual({});
   });
 
   it("sends a stash's message and paths as given", async () => {
     const calls = record(okResult);
     await ipcApi.stash("/r", "", ["a.txt"]);
-    expect(calls[0][1]).toEqual({ repoPath: "/r", message: "", paths: ["a.txt"] });
+    expect(calls[0][1]).toEqual({ repoPath: "/r", message: "", paths: ["a.txt"], includeUntracked: null });
+    await ipcApi.stash("/r", null, null, true);
+    expect(calls[1][1]).toEqual({ repoPath: "/r", message: null, paths: null, includeUntracked: true });
+  });
+
+  it("sends the commit an entry was listed with, or null", async () => {
+    const calls = record(okResult);
+    await ipcApi.dropStash("/r", "stash@{1}", "c1");
+    await ipcApi.applyStash("/r", "stash@{1}");
+    await ipcApi.stashPop("/r", "c0");
+    expect(calls).toEqual([
+      ["drop_stash", { repoPath: "/r", stashRef: "stash@{1}", stashHash: "c1" }],
+      ["apply_stash", { repoPath: "/r", stashRef: "stash@{1}", stashHash: null }],
+      ["stash_pop", { repoPath: "/r", stashHash: "c0" }],
+    ]);
   });
 
   it.each([

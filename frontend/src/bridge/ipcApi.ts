@@ -126,15 +126,25 @@ export const ipcApi = {
   pull: (repoPath: string): Promise<CommandResult> => result("pull", { repoPath }),
   push: (repoPath: string): Promise<CommandResult> => result("push", { repoPath }),
   forcePush: (repoPath: string): Promise<CommandResult> => result("force_push", { repoPath }),
-  stash: (repoPath: string, message?: string | null, paths?: string[] | null): Promise<CommandResult> =>
-    result("stash", { repoPath, message: message ?? null, paths: paths ?? null }),
+  // Untracked files are stashed with chosen paths, and without any when includeUntracked is true.
+  stash: (
+    repoPath: string,
+    message?: string | null,
+    paths?: string[] | null,
+    includeUntracked?: boolean,
+  ): Promise<CommandResult> =>
+    result("stash", { repoPath, message: message ?? null, paths: paths ?? null, includeUntracked: includeUntracked ?? null }),
   listStashes: (repoPath: string): Promise<StashInfo[]> => list("list_stashes", { repoPath }, m.toStashInfo),
-  applyStash: (repoPath: string, stashRef: string): Promise<CommandResult> =>
-    result("apply_stash", { repoPath, stashRef }),
-  popStash: (repoPath: string, stashRef: string): Promise<CommandResult> => result("pop_stash", { repoPath, stashRef }),
-  dropStash: (repoPath: string, stashRef: string): Promise<CommandResult> =>
-    result("drop_stash", { repoPath, stashRef }),
-  stashPop: (repoPath: string): Promise<CommandResult> => result("stash_pop", { repoPath }),
+  // With stashHash, the entry's commit as listed, nothing runs once stashRef names another entry.
+  applyStash: (repoPath: string, stashRef: string, stashHash?: string): Promise<CommandResult> =>
+    result("apply_stash", { repoPath, stashRef, stashHash: stashHash ?? null }),
+  popStash: (repoPath: string, stashRef: string, stashHash?: string): Promise<CommandResult> =>
+    result("pop_stash", { repoPath, stashRef, stashHash: stashHash ?? null }),
+  dropStash: (repoPath: string, stashRef: string, stashHash?: string): Promise<CommandResult> =>
+    result("drop_stash", { repoPath, stashRef, stashHash: stashHash ?? null }),
+  // With stashHash, only while the newest entry is still that commit.
+  stashPop: (repoPath: string, stashHash?: string): Promise<CommandResult> =>
+    result("stash_pop", { repoPath, stashHash: stashHash ?? null }),
 
   // console and tour
   runRawCommand: (repoPath: string, input: string): Promise<RawCommandOutput> =>

@@ -58,11 +58,11 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
   [
     "stash with a branch",
     m.toStashInfo,
-    { stash_ref: "stash@{0}", message: "WIP on main: x", branch: "main", date: "1 hour ago" },
-    { stashRef: "stash@{0}", message: "WIP on main: x", branch: "main", date: "1 hour ago" },
+    { stash_ref: "stash@{0}", message: "WIP on main: x", branch: "main", date: "1 hour ago", hash: "c0" },
+    { stashRef: "stash@{0}", message: "WIP on main: x", branch: "main", date: "1 hour ago", hash: "c0" },
   ],
-  ["stash with null branch", m.toStashInfo, { stash_ref: "s", message: "m", branch: null, date: "d" }, { stashRef: "s", message: "m", branch: null, date: "d" }],
-  ["stash without branch", m.toStashInfo, { stash_ref: "s", message: "m", date: "d" }, { stashRef: "s", message: "m", branch: null, date: "d" }],
+  ["stash with null branch", m.toStashInfo, { stash_ref: "s", message: "m", branch: null, date: "d", hash: "h" }, { stashRef: "s", message: "m", branch: null, date: "d", hash: "h" }],
+  ["stash without branch", m.toStashInfo, { stash_ref: "s", message: "m", date: "d", hash: "h" }, { stashRef: "s", message: "m", branch: null, date: "d", hash: "h" }],
   [
     "undo history entry",
     m.toUndoHistoryEntry,

@@ -87,7 +87,7 @@ export function toCommitGraph(r: Wire): CommitGraphData {
 }
 
 export function toStashInfo(r: Wire): StashInfo {
-  return { stashRef: r.stash_ref, message: r.message, branch: r.branch ?? null, date: r.date };
+  return { stashRef: r.stash_ref, message: r.message, branch: r.branch ?? null, date: r.date, hash: r.hash ?? "" };
 }
 
 export function toUndoHistoryEntry(r: Wire): UndoHistoryEntry {

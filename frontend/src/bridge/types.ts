@@ -82,6 +82,8 @@ export interface StashInfo {
   message: string;
   branch: string | null;
   date: string;
+  // The entry's commit: an action on the entry runs only while its reference still names it.
+  hash: string;
 }
 
 export interface UndoHistoryEntry {

@@ -191,6 +191,25 @@ describe("explainSteps", () => {
       ["checked what origin/main already has", "sent it the 2 commits it was missing", "origin/main now matches main"],
     ],
     ["stash of 0", "stash", succeeded({ files: 0 }), ["checked your working directory", "nothing tracked was changed, so there was nothing to set aside"]],
+    ["stash of 0, 1 left", "stash", succeeded({ files: 0, left: 1 }), ["checked your working directory", "nothing tracked was changed, so there was nothing to set aside"]],
+    [
+      "stash of 2, nothing left",
+      "stash",
+      succeeded({ files: 2, left: 0 }),
+      ["took every tracked change out of your working directory", "saved 2 files as a stash entry", "your working directory is clean now"],
+    ],
+    [
+      "stash of 2, 3 left",
+      "stash",
+      succeeded({ files: 2, left: 3 }),
+      ["took 2 changed files out of your working directory", "saved 2 files as a stash entry", "3 other changed files stayed in your working directory"],
+    ],
+    [
+      "stash of 1, 1 left",
+      "stash",
+      succeeded({ files: 1, left: 1 }),
+      ["took 1 changed file out of your working directory", "saved 1 file as a stash entry", "1 other changed file stayed in your working directory"],
+    ],
     [
       "commit of 1",
       "commit",
@@ -314,6 +333,15 @@ describe("buildActionDetails", () => {
     expect(buildActionDetails("revert", succeeded({ commits: 2, target: "abc1234" })).meaning).toBe(
       "undoes commits by adding new commits that reverse them, one for each. nothing is deleted from history.",
     );
+  });
+
+  it.each<[string, OperationKind, CommandResult, string]>([
+    ["stash, nothing left", "stash", succeeded({ files: 2, left: 0 }), "sets uncommitted changes aside so your working directory is clean."],
+    ["stash, 2 left", "stash", succeeded({ files: 1, left: 2 }), "sets some uncommitted changes aside and leaves the rest in your working directory."],
+    ["failed stash", "stash", failed("fatal: no"), "sets uncommitted changes aside so your working directory is clean."],
+    ["commit (no such text)", "commit", succeeded({ files: 1, left: 2, branch: "main" }), "saves your staged changes as a new point in your branch's history."],
+  ])("means %s", (_name, kind, result, meaning) => {
+    expect(buildActionDetails(kind, result).meaning).toBe(meaning);
   });
 
   it("fills the meaning and keeps only text before and after", () => {

@@ -122,18 +122,35 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   return kind === "switchBranch" ? sentence + carriedOverNote(data) : sentence;
 }
 
+// The changed files an operation left behind ({left}), for the texts that
+// say what stayed.
+function leftBehind(data: JsonObject): { count: number; values: Record<string, string> } {
+  const count = numberOf(data.left);
+  return { count, values: { left: String(count), leftS: pluralSuffix(count) } };
+}
+
 // Unlike the result sentence, "nothing happened" wins over "fast-forwarded" here.
 export function explainSteps(kind: OperationKind, result: CommandResult): string[] {
   if (!result.success) return [];
   const entry = explanationEntry(kind);
   const data = dataOf(result);
   const n = explanationCount(kind, result);
+  const left = leftBehind(data);
   const steps =
     (n === 0 ? entry.stepsZero : undefined) ??
+    (left.count > 0 ? entry.stepsSomeLeft : undefined) ??
     (data.fastForward === true ? entry.stepsFastForward : undefined) ??
     entry.steps ??
     [];
-  return steps.map((step) => fillExplanation(step, n, data));
+  return steps.map((step) => fillExplanation(step, n, data, left.values));
+}
+
+function explainMeaning(kind: OperationKind, result: CommandResult, n: number): string {
+  const entry = explanationEntry(kind);
+  const data = dataOf(result);
+  const left = leftBehind(data);
+  const meaning = (result.success && left.count > 0 ? entry.meaningSomeLeft : undefined) ?? entry.meaning;
+  return fillExplanation(meaning, n, data, left.values);
 }
 
 export function buildActionDetails(kind: OperationKind, result: CommandResult): ActionDetails {
@@ -142,7 +159,7 @@ export function buildActionDetails(kind: OperationKind, result: CommandResult): 
   return {
     kind,
     command: result.command,
-    meaning: fillExplanation(explanationEntry(kind).meaning, count, data),
+    meaning: explainMeaning(kind, result, count),
     result: explainResult(kind, result),
     steps: explainSteps(kind, result),
     count,

@@ -20,6 +20,9 @@ export type OperationKind =
 
 export interface ExplanationEntry {
   meaning: string;
+  // when the operation left changed files behind (data.left above 0): {left} of them
+  meaningSomeLeft?: string;
+  stepsSomeLeft?: readonly string[];
   result?: string;
   resultZero?: string;
   resultFastForward?: string;
@@ -88,6 +91,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
   },
   stash: {
     meaning: "sets uncommitted changes aside so your working directory is clean.",
+    meaningSomeLeft: "sets some uncommitted changes aside and leaves the rest in your working directory.",
     result: "saved {n} changed file{s}. bring them back with stash pop.",
     resultZero: "nothing to save, no changed files.",
     steps: [
@@ -96,6 +100,11 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
       "your working directory is clean now",
     ],
     stepsZero: ["checked your working directory", "nothing tracked was changed, so there was nothing to set aside"],
+    stepsSomeLeft: [
+      "took {n} changed file{s} out of your working directory",
+      "saved {n} file{s} as a stash entry",
+      "{left} other changed file{leftS} stayed in your working directory",
+    ],
   },
   applyStash: {
     meaning: 'brings "{target}" back into your working directory, keeping the stash entry.',

@@ -21,7 +21,7 @@ describe("StashDialog", () => {
     expect(confirm()).toHaveTextContent("stash 3 files");
     fireEvent.change(screen.getByLabelText("stash label"), { target: { value: "  wip " } });
     fireEvent.click(confirm());
-    expect(props.onConfirm).toHaveBeenCalledWith("  wip ", null);
+    expect(props.onConfirm).toHaveBeenCalledWith("  wip ", null, false);
   });
 
   it("sends the chosen paths in the order they were checked", () => {
@@ -33,7 +33,34 @@ describe("StashDialog", () => {
     fireEvent.click(box("b.txt"));
     fireEvent.click(box("b.txt"));
     fireEvent.keyDown(screen.getByLabelText("stash label"), { key: "Enter" });
-    expect(props.onConfirm).toHaveBeenCalledWith("", ["c.txt", "b.txt"]);
+    expect(props.onConfirm).toHaveBeenCalledWith("", ["c.txt", "b.txt"], false);
+  });
+
+  it("with every file checked, new files among them, asks for the untracked files too", () => {
+    const list = [...files("a.txt"), { path: "new.txt", staged: false, statusLabel: "untracked" }];
+    const { props, box, confirm } = renderDialog(list);
+    fireEvent.click(confirm());
+    expect(props.onConfirm).toHaveBeenLastCalledWith("", null, true);
+    fireEvent.click(box("a.txt"));
+    fireEvent.click(confirm());
+    expect(props.onConfirm).toHaveBeenLastCalledWith("", ["new.txt"], false);
+  });
+
+  it("follows the file list while open: new files arrive checked, ticks stay as left", () => {
+    const onConfirm = vi.fn();
+    const view = (list: FileStatus[]) => <StashDialog files={list} busy={false} onCancel={vi.fn()} onConfirm={onConfirm} />;
+    const { rerender } = render(view([]));
+    expect(screen.getByText("0/0 files selected")).toBeInTheDocument();
+    rerender(view(files("a.txt", "b.txt")));
+    expect(screen.getByText("2/2 files selected")).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("checkbox", { name: /a\.txt/ }));
+    rerender(view(files("a.txt", "b.txt", "c.txt")));
+    expect(screen.getByRole("checkbox", { name: /a\.txt/ })).not.toBeChecked();
+    expect(screen.getByRole("checkbox", { name: /c\.txt/ })).toBeChecked();
+    rerender(view(files("a.txt", "c.txt")));
+    expect(screen.getByText("1/2 files selected")).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: "stash 1 file" }));
+    expect(onConfirm).toHaveBeenCalledWith("", ["c.txt"], false);
   });
 
   it("counts one file without a plural, and offers nothing with none checked", () => {

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { FileStatus } from "../bridge/types";
 import { DialogShell } from "../frame/DialogShell";
-import { allSelected, pathsToStash, toggledSelection } from "./stashSelection";
+import { allSelected, followFileList, noStashSelection, stashRequest, toggledSelection } from "./stashSelection";
 import { stashConfirmLabel, stashCounterText } from "./stashTexts";
 import { monospace } from "../frame/fonts";
 
@@ -9,20 +9,27 @@ export interface StashDialogProps {
   files: FileStatus[];
   busy: boolean;
   onCancel: () => void;
-  onConfirm: (label: string, paths: string[] | null) => void;
+  onConfirm: (label: string, paths: string[] | null, includeUntracked: boolean) => void;
 }
 
 // Asks for an optional label and which changed files go into the new entry.
-// The selection is made once, when the dialog opens.
+// The list follows the file list while the dialog is open: what it shows
+// checked is what gets stashed.
 export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogProps) {
   const [label, setLabel] = useState("");
-  const [selected, setSelected] = useState<string[]>(() => files.map((f) => f.path));
+  const paths = files.map((f) => f.path);
+  const [choice, setChoice] = useState(() => followFileList(noStashSelection, paths));
+  const current = followFileList(choice, paths);
+  if (current !== choice) setChoice(current);
+  const selected = current.selected;
   const everything = allSelected(selected, files.length);
   const canConfirm = !busy && selected.length > 0;
+  const choose = (next: string[]) => setChoice({ selected: next, listed: current.listed });
 
   function submit() {
     if (!canConfirm) return;
-    onConfirm(label, pathsToStash(selected, files.length));
+    const request = stashRequest(selected, files);
+    onConfirm(label, request.paths, request.includeUntracked);
   }
 
   const button = { padding: "8px 16px", borderRadius: 8, fontSize: 13 };
@@ -68,7 +75,7 @@ export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogPro
           <button
             type="button"
             disabled={busy}
-            onClick={() => setSelected(everything ? [] : files.map((f) => f.path))}
+            onClick={() => choose(everything ? [] : paths)}
             style={{
               border: "none",
               background: "none",
@@ -112,7 +119,7 @@ export function StashDialog({ files, busy, onCancel, onConfirm }: StashDialogPro
                   type="checkbox"
                   checked={selected.includes(f.path)}
                   disabled={busy}
-                  onChange={() => setSelected((s) => toggledSelection(s, f.path))}
+                  onChange={() => choose(toggledSelection(selected, f.path))}
                 />
                 <span
                   title={f.path}

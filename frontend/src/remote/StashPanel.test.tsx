@@ -4,8 +4,8 @@ import type { StashInfo } from "../bridge/types";
 import { StashPanel } from "./StashPanel";
 
 const entries: StashInfo[] = [
-  { stashRef: "stash@{0}", message: "On main: wip: auth", branch: "main", date: "2 minutes ago" },
-  { stashRef: "stash@{1}", message: "odd subject", branch: null, date: "3 days ago" },
+  { stashRef: "stash@{0}", message: "On main: wip: auth", branch: "main", date: "2 minutes ago", hash: "c0" },
+  { stashRef: "stash@{1}", message: "odd subject", branch: null, date: "3 days ago", hash: "c1" },
 ];
 
 function renderPanel(stashes: StashInfo[], busy = false) {

@@ -5,7 +5,7 @@ import { wireSuccess } from "../bridge/testRecords";
 import type { StashInfo } from "../bridge/types";
 import { useStashActions } from "./useStashActions";
 
-const entry: StashInfo = { stashRef: "stash@{1}", message: "On main: wip", branch: "main", date: "now" };
+const entry: StashInfo = { stashRef: "stash@{1}", message: "On main: wip", branch: "main", date: "now", hash: "c1" };
 
 function fakeContext(calls: string[]) {
   return {
@@ -27,7 +27,7 @@ function fakeContext(calls: string[]) {
 
 function backEnd(calls: string[], answer: (cmd: string) => unknown = () => wireSuccess) {
   setInvokeForTests(async (cmd: string, args: InvokeArgs = {}) => {
-    calls.push(`${cmd}:${args.repoPath}:${args.stashRef}`);
+    calls.push(`${cmd}:${args.repoPath}:${args.stashRef}:${args.stashHash}`);
     return answer(cmd);
   });
 }
@@ -43,7 +43,7 @@ describe("useStashActions", () => {
     backEnd(calls);
     const { result } = renderHook(() => useStashActions(fakeContext(calls)));
     await act(() => result.current[fn](entry));
-    expect(calls).toEqual([`busy:${kind}`, `${cmd}:/repo:stash@{1}`, `explain:${kind}:On main: wip`, "refresh", "busy:null"]);
+    expect(calls).toEqual([`busy:${kind}`, `${cmd}:/repo:stash@{1}:c1`, `explain:${kind}:On main: wip`, "refresh", "busy:null"]);
   });
 
   it("a drop closes its confirmation before it runs", async () => {
@@ -56,7 +56,7 @@ describe("useStashActions", () => {
     expect(result.current.dropStashTarget).toBe(entry);
     await act(() => result.current.confirmDropStash());
     expect(result.current.dropStashTarget).toBeNull();
-    expect(calls).toEqual(["busy:dropStash", "drop_stash:/repo:stash@{1}", "explain:dropStash:On main: wip", "refresh", "busy:null"]);
+    expect(calls).toEqual(["busy:dropStash", "drop_stash:/repo:stash@{1}:c1", "explain:dropStash:On main: wip", "refresh", "busy:null"]);
   });
 
   it("a rejection clears the busy key and explains nothing", async () => {

@@ -16,10 +16,16 @@ export type StashActionsContext = Pick<
 export function useStashActions(ctx: StashActionsContext) {
   const [dropStashTarget, setDropStashTarget] = useState<StashInfo | null>(null);
 
-  const onEntry = (kind: OperationKind, entry: StashInfo, call: (path: string, ref: string) => Promise<CommandResult>) =>
+  // The entry's commit goes along: if the list changed since it was shown,
+  // the same reference names another entry and nothing runs.
+  const onEntry = (
+    kind: OperationKind,
+    entry: StashInfo,
+    call: (path: string, ref: string, hash: string) => Promise<CommandResult>,
+  ) =>
     runExplainedOperation(ctx, {
       kind,
-      run: async (path) => withResultTarget(await call(path, entry.stashRef), entry.message),
+      run: async (path) => withResultTarget(await call(path, entry.stashRef, entry.hash), entry.message),
       undoKind: null,
       pulse: false,
     });

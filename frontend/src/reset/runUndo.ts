@@ -18,12 +18,18 @@ export function runUndo(repoPath: string, action: Exclude<UndoAction, { kind: "p
     case "revert":
       return ipcApi.uncommitTo(repoPath, action.targetHash);
     case "stash":
-      return ipcApi.stashPop(repoPath);
+      return ipcApi.stashPop(repoPath, action.stashHash);
     case "switchBranch":
       return ipcApi.switchBranch(repoPath, action.targetBranch);
     case "createBranch":
       return ipcApi.undoCreateBranch(repoPath, action.name, action.startPoint);
   }
+}
+
+// The commit of the newest stash entry, or null when there is none.
+export async function newestStashHash(repoPath: string): Promise<string | null> {
+  const stashes = await ipcApi.listStashes(repoPath);
+  return stashes[0]?.hash ?? null;
 }
 
 // A push is taken back by reverting its commits and pushing the revert; the

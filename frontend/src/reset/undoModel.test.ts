@@ -9,6 +9,7 @@ import {
   toStoredUndoEntry,
   undoActionFor,
   undoDescription,
+  stashUndoRefusal,
   undoGuardRefusal,
   undoHistoryLimit,
   undoLabelFor,
@@ -40,7 +41,8 @@ describe("undoActionFor", () => {
     ["push", { hadUpstream: false, commits: 1, before: "ccccccc" }, null],
     ["push", { hadUpstream: "true", commits: 1, before: "ccccccc" }, null],
     ["push", { hadUpstream: true, commits: 0, before: "ccccccc" }, null],
-    ["stash", { files: 2 }, { kind: "stash" }],
+    ["stash", { files: 2, stashHash: "c0ffee1" }, { kind: "stash", stashHash: "c0ffee1" }],
+    ["stash", { files: 2 }, null],
     ["stash", { files: 0 }, null],
     ["commit", { beforeHead: "eeeeeee", after: "fffffff", branch: "main" }, { kind: "commit", targetHash: "eeeeeee", headAfter: "fffffff", branch: "main" }],
     ["commit", { beforeHead: null, after: "fffffff" }, null],
@@ -129,10 +131,40 @@ describe("readUndoAction", () => {
     [{ kind: "pull", targetHash: "abc1234", branch: 3 }, false],
     [{ kind: "createBranch", name: "topic" }, false],
     [{ kind: "teleport" }, false],
+    [{ kind: "stash" }, true],
+    [{ kind: "stash", stashHash: "c0ffee1" }, true],
+    [{ kind: "stash", stashHash: 7 }, false],
+    [{ kind: "stash", stashHash: "" }, false],
     [null, false],
     ["pull", false],
   ])("%j readable: %s", (value, readable) => {
     expect(readUndoAction(value) !== null).toBe(readable);
+  });
+});
+
+describe("stashUndoRefusal", () => {
+  it.each<[string, UndoAction & { kind: "stash" }, string | null, string | null]>([
+    ["its own entry on top", { kind: "stash", stashHash: "c0" }, "c0", null],
+    [
+      "another entry on top",
+      { kind: "stash", stashHash: "c0" },
+      "c1",
+      "the stash this would bring back isn't the newest one anymore: it was popped or dropped, or another stash was made since. nothing was changed, and the undo was removed from the list.",
+    ],
+    [
+      "no entry left",
+      { kind: "stash", stashHash: "c0" },
+      null,
+      "the stash this would bring back isn't the newest one anymore: it was popped or dropped, or another stash was made since. nothing was changed, and the undo was removed from the list.",
+    ],
+    [
+      "an entry stored without its stash",
+      { kind: "stash" },
+      "c0",
+      "this undo can't tell which stash entry it made, so it won't run. nothing was changed, and the undo was removed from the list.",
+    ],
+  ])("%s", (_name, action, newest, refusal) => {
+    expect(stashUndoRefusal(action, newest)).toBe(refusal);
   });
 });
 

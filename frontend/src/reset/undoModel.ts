@@ -27,7 +27,8 @@ export interface BranchGuard {
 export type UndoAction =
   | ({ kind: "pull"; targetHash: string } & BranchGuard)
   | ({ kind: "push"; targetHash: string } & BranchGuard)
-  | { kind: "stash" }
+  // stashHash: the entry the stash made; entries stored before it was recorded lack it.
+  | { kind: "stash"; stashHash?: string }
   | ({ kind: "commit"; targetHash: string } & BranchGuard)
   | { kind: "switchBranch"; targetBranch: string }
   | { kind: "createBranch"; name: string; startPoint: string }
@@ -101,6 +102,7 @@ function numberAbove0(value: unknown): boolean {
 }
 
 const isText = (value: unknown): value is string => typeof value === "string";
+const nonEmptyText = (value: unknown): value is string => isText(value) && value !== "" && !value.startsWith("-");
 
 function guardOf(data: Record<string, unknown>): BranchGuard {
   const guard: BranchGuard = {};
@@ -121,7 +123,7 @@ export function undoActionFor(kind: OperationKind, result: CommandResult): UndoA
         ? { kind: "push", targetHash: d.before, ...guardOf(d) }
         : null;
     case "stash":
-      return numberAbove0(d.files) ? { kind: "stash" } : null;
+      return numberAbove0(d.files) && nonEmptyText(d.stashHash) ? { kind: "stash", stashHash: d.stashHash } : null;
     case "commit":
       return isText(d.beforeHead) ? { kind: "commit", targetHash: d.beforeHead, ...guardOf(d) } : null;
     case "switchBranch":
@@ -167,6 +169,19 @@ export function undoGuardRefusal(action: UndoAction, state: HeadState): string |
   return null;
 }
 
+// Why the undo of a stash must not run now, or null when it may: it pops the
+// newest entry, which must still be the one that stash made. A refused one can
+// never run later either, so its entry goes.
+export function stashUndoRefusal(action: Extract<UndoAction, { kind: "stash" }>, newest: string | null): string | null {
+  if (!action.stashHash) {
+    return "this undo can't tell which stash entry it made, so it won't run. nothing was changed, and the undo was removed from the list.";
+  }
+  if (newest !== action.stashHash) {
+    return "the stash this would bring back isn't the newest one anymore: it was popped or dropped, or another stash was made since. nothing was changed, and the undo was removed from the list.";
+  }
+  return null;
+}
+
 // The command line an undo would have run, shown when it is refused.
 export function undoCommandLine(action: UndoAction): string {
   switch (action.kind) {
@@ -197,7 +212,6 @@ export function refusedUndo(command: string, reason: string): CommandResult {
   };
 }
 
-const nonEmptyText = (value: unknown): value is string => isText(value) && value !== "" && !value.startsWith("-");
 
 // A stored action checked field by field; null for anything this program
 // would not have recorded.
@@ -215,7 +229,8 @@ export function readUndoAction(value: unknown): UndoAction | null {
   }
   switch (v.kind) {
     case "stash":
-      return { kind: "stash" };
+      if (v.stashHash === undefined) return { kind: "stash" };
+      return nonEmptyText(v.stashHash) ? { kind: "stash", stashHash: v.stashHash } : null;
     case "switchBranch":
       return nonEmptyText(v.targetBranch) ? { kind: "switchBranch", targetBranch: v.targetBranch } : null;
     case "createBranch":

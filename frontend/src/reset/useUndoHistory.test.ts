@@ -47,6 +47,8 @@ function setup(repo: RepoInfo | null = { name: "r", path: "/repo", currentBranch
   return { hook, log, ctx };
 }
 
+const newestStash = { stash_ref: "stash@{0}", message: "On main: x", branch: "main", date: "now", hash: "c0" };
+
 const saves = (calls: [string, InvokeArgs][]) => calls.filter(([cmd]) => cmd === "save_undo_history").map(([, a]) => a);
 
 afterEach(() => setInvokeForTests(null));
@@ -97,7 +99,7 @@ describe("useUndoHistory", () => {
     ["a soft reset", { kind: "reset", targetHash: "aaaaaaa", mode: "soft", branch: "main", headAfter: "bbbbbbb" }, "uncommit_to", { targetHash: "aaaaaaa" }],
     ["a mixed reset", { kind: "reset", targetHash: "aaaaaaa", mode: "mixed", branch: "main", headAfter: "bbbbbbb" }, "reset_to_commit", { targetHash: "aaaaaaa", mode: "mixed" }],
     ["a hard reset", { kind: "reset", targetHash: "aaaaaaa", mode: "hard", branch: "main", headAfter: "bbbbbbb" }, "hard_reset_to", { targetHash: "aaaaaaa" }],
-    ["a stash", { kind: "stash" }, "stash_pop", {}],
+    ["a stash", { kind: "stash", stashHash: "c0" }, "stash_pop", { stashHash: "c0" }],
     ["a switch", { kind: "switchBranch", targetBranch: "main" }, "switch_branch", { branch: "main" }],
     ["a new branch", { kind: "createBranch", name: "topic", startPoint: "main" }, "undo_create_branch", { name: "topic", startPoint: "main" }],
   ];
@@ -106,6 +108,7 @@ describe("useUndoHistory", () => {
       load_undo_history: () => [storedEntry("e", action)],
       save_undo_history: () => null,
       head_state: () => ({ branch: "main", head: "bbbbbbb1234567890" }),
+      list_stashes: () => [newestStash],
       [command]: () => wire(),
     });
     const { hook, log } = setup();
@@ -137,10 +140,32 @@ describe("useUndoHistory", () => {
     expect(hook.result.current.undoHistory).toHaveLength(1);
   });
 
+  it.each([
+    ["another entry is newest", { kind: "stash", stashHash: "c9" }, "the stash this would bring back isn't the newest one anymore"],
+    ["it was stored without its entry", { kind: "stash" }, "this undo can't tell which stash entry it made"],
+  ])("refuses the undo of a stash when %s, and removes the entry", async (_name, action, reason) => {
+    const calls = backEnd({
+      load_undo_history: () => [storedEntry("e", action)],
+      save_undo_history: () => null,
+      list_stashes: () => [newestStash],
+    });
+    const { hook, log } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("e"));
+    expect(calls.map(([cmd]) => cmd)).not.toContain("stash_pop");
+    expect(log[1]).toMatch(new RegExp(`^explain:undo:false::${reason}.*nothing was changed, and the undo was removed from the list\\.$`));
+    expect(hook.result.current.undoHistory).toEqual([]);
+    expect(saves(calls).at(-1)).toEqual({ repoPath: "/repo", entries: [] });
+  });
+
   it("keeps the entry when the undo fails, and ends with a rejection after clearing the busy key", async () => {
     backEnd({
-      load_undo_history: () => [storedEntry("e", { kind: "stash" }), storedEntry("f", { kind: "switchBranch", targetBranch: "x" })],
+      load_undo_history: () => [
+        storedEntry("e", { kind: "stash", stashHash: "c0" }),
+        storedEntry("f", { kind: "switchBranch", targetBranch: "x" }),
+      ],
       save_undo_history: () => null,
+      list_stashes: () => [newestStash],
       stash_pop: () => wire({ success: false, raw_stderr: "conflict", command: "git stash pop" }),
       switch_branch: () => Promise.reject("failed to run git: gone"),
     });

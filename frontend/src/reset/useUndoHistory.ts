@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { OperationHookContext } from "../app/operations";
 import { ipcApi } from "../bridge/ipcApi";
 import type { CommandResult } from "../bridge/types";
-import { runPushUndo, runUndo } from "./runUndo";
+import { newestStashHash, runPushUndo, runUndo } from "./runUndo";
 import {
   addUndoEntry,
   fromStoredUndoEntry,
@@ -10,6 +10,7 @@ import {
   newUndoEntryId,
   readUndoAction,
   refusedUndo,
+  stashUndoRefusal,
   toStoredUndoEntry,
   undoCommandLine,
   undoGuardRefusal,
@@ -107,9 +108,14 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
           result = refusedUndo("", "vostrel doesn't know how to undo this entry, so it was left alone and removed.");
           dropEntry = true;
         } else {
-          const refusal = movesBranch(action) ? undoGuardRefusal(action, await ipcApi.headState(repo.path)) : null;
+          const refusal = movesBranch(action)
+            ? undoGuardRefusal(action, await ipcApi.headState(repo.path))
+            : action.kind === "stash"
+              ? stashUndoRefusal(action, await newestStashHash(repo.path))
+              : null;
           if (refusal) {
             result = refusedUndo(undoCommandLine(action), refusal);
+            dropEntry = action.kind === "stash";
           } else if (action.kind === "push") {
             removeUndoEntry(id);
             result = await runPushUndo(repo.path, action.targetHash);

@@ -1,8 +1,11 @@
 #include "git/commands/commit.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "git/log/git_folder.h"
 #include "git/repo_access.h"
 #include "git/runner.h"
 #include "text.h"
@@ -57,15 +60,22 @@ std::expected<std::string, std::string> repo_fingerprint_sync(std::string repo_p
   // they can. "loose" is the shortening symbolic-ref --short uses, so this is
   // the name current_branch_name gives; a detached HEAD is "HEAD" either way.
   // No commit yet (rev-parse fails), a ref also called "HEAD" (no name is
-  // printed) or anything else unexpected takes the separate runs.
-  auto both = run_git_local(repo_path, {"rev-parse", "HEAD", "--abbrev-ref=loose", "HEAD"});
+  // printed) or anything else unexpected takes the separate runs. The same
+  // run names the stash's log, printed first whatever follows: every change
+  // to the stash list rewrites or extends that file, so its stamp stands for
+  // the list without a run of its own.
+  auto both = run_git_local(repo_path,
+                            {"rev-parse", "--git-path", "logs/refs/stash", "HEAD", "--abbrev-ref=loose", "HEAD"});
   if (!both) return std::unexpected(std::move(both.error()));
   std::vector<std::string> printed = text::lines(both->stdout_text);
+  std::string stash_log = printed.empty() ? std::string() : text::trim(printed[0]);
+  std::optional<std::string> stash_stamp;
+  if (!stash_log.empty()) stash_stamp = git::log::file_stamp(std::filesystem::path(repo_path) / stash_log);
   std::string head;
   std::string branch;
-  if (both->success && printed.size() == 2 && !printed[0].empty() && !printed[1].empty()) {
-    head = text::trim(printed[0]);
-    branch = text::trim(printed[1]);
+  if (both->success && printed.size() == 3 && !printed[1].empty() && !printed[2].empty()) {
+    head = text::trim(printed[1]);
+    branch = text::trim(printed[2]);
   } else {
     auto head_run = run_git_local(repo_path, {"rev-parse", "HEAD"});
     if (!head_run) return std::unexpected(std::move(head_run.error()));
@@ -78,7 +88,7 @@ std::expected<std::string, std::string> repo_fingerprint_sync(std::string repo_p
   // optional locks, status does not write the refreshed index back.
   auto status = run_git_local(repo_path, {"--no-optional-locks", "status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
-  return head + "|" + branch + "|" + status->stdout_text;
+  return head + "|" + branch + "|" + stash_stamp.value_or("no stash") + "|" + status->stdout_text;
 }
 
 }  // namespace git::commands

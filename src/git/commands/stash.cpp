@@ -10,7 +10,8 @@ namespace git::commands {
 
 void to_json(nlohmann::ordered_json& j, const StashInfo& value) {
   j = nlohmann::ordered_json{
-      {"stash_ref", value.stash_ref}, {"message", value.message}, {"branch", nullptr}, {"date", value.date}};
+      {"stash_ref", value.stash_ref}, {"message", value.message}, {"branch", nullptr}, {"date", value.date},
+      {"hash", value.hash}};
   if (value.branch) j["branch"] = *value.branch;
 }
 
@@ -51,11 +52,29 @@ std::expected<CommandResult, std::string> run_stash_verb(const std::string& repo
   return ok(std::move(shown), std::move(data));
 }
 
-// The entry follows "--" so that it is never read as an option.
+// Whether `ref` still names the commit `expected`; a ref git cannot resolve
+// names none.
+std::expected<bool, std::string> names_commit(const std::string& repo_path, const std::string& ref,
+                                              const std::string& expected) {
+  auto out = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", "--end-of-options", ref});
+  if (!out) return std::unexpected(std::move(out.error()));
+  return out->success && !expected.empty() && text::trim(out->stdout_text) == expected;
+}
+
+// The entry follows "--" so that it is never read as an option. A list
+// shown before another program changed it names a different entry by the
+// same "stash@{n}", so the commit the row showed must still be there.
 std::expected<CommandResult, std::string> run_on_entry(const std::string& repo_path, const char* verb,
-                                                       std::string stash_ref) {
+                                                       std::string stash_ref,
+                                                       const std::optional<std::string>& stash_hash) {
   nlohmann::json data = {{"stashRef", stash_ref}};
-  return run_stash_verb(repo_path, {"stash", verb, "--", std::move(stash_ref)}, std::move(data));
+  std::vector<std::string> args{"stash", verb, "--", stash_ref};
+  if (stash_hash) {
+    auto same = names_commit(repo_path, stash_ref, *stash_hash);
+    if (!same) return std::unexpected(std::move(same.error()));
+    if (!*same) return failure(display_command(args), kStashListChangedText);
+  }
+  return run_stash_verb(repo_path, std::move(args), std::move(data));
 }
 
 }  // namespace
@@ -65,23 +84,29 @@ std::optional<StashInfo> parse_stash_line(std::string_view line) {
   if (first == std::string_view::npos) return std::nullopt;
   std::size_t second = line.find(kFieldSeparator, first + 1);
   if (second == std::string_view::npos) return std::nullopt;
+  std::size_t third = line.find(kFieldSeparator, second + 1);
+  if (third == std::string_view::npos) return std::nullopt;
   StashInfo info;
-  info.stash_ref = line.substr(0, first);
-  info.message = line.substr(first + 1, second - first - 1);
+  info.hash = line.substr(0, first);
+  info.stash_ref = line.substr(first + 1, second - first - 1);
+  info.message = line.substr(second + 1, third - second - 1);
   info.branch = branch_of(info.message);
-  info.date = line.substr(second + 1);
+  info.date = line.substr(third + 1);
   return info;
 }
 
 std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std::optional<std::string> message,
-                                                     std::optional<std::vector<std::string>> paths) {
+                                                     std::optional<std::vector<std::string>> paths,
+                                                     std::optional<bool> include_untracked) {
   std::vector<std::string> chosen = paths ? std::move(*paths) : std::vector<std::string>{};
+  const bool everything_untracked_too = chosen.empty() && include_untracked.value_or(false);
   std::vector<std::string> args{"stash", "push"};
   std::string label = message ? text::trim(*message) : std::string();
   if (!label.empty()) {
     args.push_back("-m");
     args.push_back(label);
   }
+  if (everything_untracked_too) args.push_back("--include-untracked");
   if (!chosen.empty()) {
     args.push_back("--include-untracked");
     args.push_back("--");
@@ -105,20 +130,31 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
 
-  std::size_t left = chosen.empty() ? 0 : changed - std::min(changed, chosen.size());
+  // Without a list, untracked files stay unless they were asked for.
+  std::size_t left = !chosen.empty()          ? changed - std::min(changed, chosen.size())
+                     : everything_untracked_too ? 0
+                                                : changed - tracked;
+  std::size_t stashed = !chosen.empty() ? chosen.size() : everything_untracked_too ? changed : tracked;
   // git succeeds without making an entry when the chosen files have no
   // changes; a count above 0 would offer an undo that pops an older entry.
   bool made_entry = out->stdout_text.find("No local changes to save") == std::string::npos;
   nlohmann::json data = {
       {"before", count_of(changed, "changed file")},
       {"after", left == 0 ? std::string("working directory clean") : count_of(left, "file") + " still changed"},
-      {"files", !made_entry ? 0 : chosen.empty() ? tracked : chosen.size()},
+      {"files", made_entry ? stashed : 0},
+      {"left", left},
   };
+  // The entry just made, so that its undo can tell it from any later one.
+  if (made_entry) {
+    auto made = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", "refs/stash"});
+    if (!made) return std::unexpected(std::move(made.error()));
+    if (made->success) data["stashHash"] = text::trim(made->stdout_text);
+  }
   return ok(std::move(shown), std::move(data));
 }
 
 std::expected<std::vector<StashInfo>, std::string> list_stashes_sync(std::string repo_path) {
-  auto out = run_git_read_only(repo_path, {"stash", "list", "--format=%gd%x00%gs%x00%cr"});
+  auto out = run_git_read_only(repo_path, {"stash", "list", "--format=%H%x00%gd%x00%gs%x00%cr"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<StashInfo> entries;
@@ -129,20 +165,30 @@ std::expected<std::vector<StashInfo>, std::string> list_stashes_sync(std::string
   return entries;
 }
 
-std::expected<CommandResult, std::string> apply_stash_sync(std::string repo_path, std::string stash_ref) {
-  return run_on_entry(repo_path, "apply", std::move(stash_ref));
+std::expected<CommandResult, std::string> apply_stash_sync(std::string repo_path, std::string stash_ref,
+                                                           std::optional<std::string> stash_hash) {
+  return run_on_entry(repo_path, "apply", std::move(stash_ref), stash_hash);
 }
 
-std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, std::string stash_ref) {
-  return run_on_entry(repo_path, "pop", std::move(stash_ref));
+std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, std::string stash_ref,
+                                                         std::optional<std::string> stash_hash) {
+  return run_on_entry(repo_path, "pop", std::move(stash_ref), stash_hash);
 }
 
-std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref) {
-  return run_on_entry(repo_path, "drop", std::move(stash_ref));
+std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref,
+                                                          std::optional<std::string> stash_hash) {
+  return run_on_entry(repo_path, "drop", std::move(stash_ref), stash_hash);
 }
 
-std::expected<CommandResult, std::string> stash_pop_sync(std::string repo_path) {
-  return run_stash_verb(repo_path, {"stash", "pop"}, nlohmann::json::object());
+std::expected<CommandResult, std::string> stash_pop_sync(std::string repo_path,
+                                                         std::optional<std::string> stash_hash) {
+  std::vector<std::string> args{"stash", "pop"};
+  if (stash_hash) {
+    auto same = names_commit(repo_path, "refs/stash", *stash_hash);
+    if (!same) return std::unexpected(std::move(same.error()));
+    if (!*same) return failure(display_command(args), kNewestStashChangedText);
+  }
+  return run_stash_verb(repo_path, std::move(args), nlohmann::json::object());
 }
 
 }  // namespace git::commands

@@ -19,23 +19,38 @@ struct StashInfo {
   std::string message;    // the reflog subject, whole
   std::optional<std::string> branch;
   std::string date;  // relative, as git words it
+  std::string hash;  // the entry's commit; sent back as stashHash
 };
 
 void to_json(nlohmann::ordered_json& j, const StashInfo& value);
 
-// One "%gd%x00%gs%x00%cr" line (fields split at NUL); fewer than three fields give nothing.
+// One "%H%x00%gd%x00%gs%x00%cr" line (fields split at NUL); fewer than four fields give nothing.
 std::optional<StashInfo> parse_stash_line(std::string_view line);
 
-// Everything git stashes by default, or only `paths` (untracked ones
-// included) when the list is given and not empty; a label when `message`
-// holds more than white space.
+inline constexpr const char* kStashListChangedText =
+    "the stash list has changed since this entry was shown, so nothing was done. try again on the updated list.";
+inline constexpr const char* kNewestStashChangedText =
+    "the newest stash isn't the one this undo made anymore, so nothing was done.";
+
+// Everything git stashes by default (untracked files too with
+// `include_untracked`), or only `paths` (untracked ones included) when the
+// list is given and not empty; a label when `message` holds more than white
+// space.
 std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std::optional<std::string> message,
-                                                     std::optional<std::vector<std::string>> paths);
+                                                     std::optional<std::vector<std::string>> paths,
+                                                     std::optional<bool> include_untracked = std::nullopt);
 std::expected<std::vector<StashInfo>, std::string> list_stashes_sync(std::string repo_path);
-std::expected<CommandResult, std::string> apply_stash_sync(std::string repo_path, std::string stash_ref);
-std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, std::string stash_ref);
-std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref);
-// Pops the newest entry: the undo of a stash.
-std::expected<CommandResult, std::string> stash_pop_sync(std::string repo_path);
+// With `stash_hash` (the commit the entry was shown with), nothing runs
+// unless `stash_ref` still names that commit.
+std::expected<CommandResult, std::string> apply_stash_sync(std::string repo_path, std::string stash_ref,
+                                                           std::optional<std::string> stash_hash = std::nullopt);
+std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, std::string stash_ref,
+                                                         std::optional<std::string> stash_hash = std::nullopt);
+std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref,
+                                                          std::optional<std::string> stash_hash = std::nullopt);
+// Pops the newest entry: the undo of a stash. With `stash_hash` (the entry
+// the stash made), only while the newest entry is still that commit.
+std::expected<CommandResult, std::string> stash_pop_sync(std::string repo_path,
+                                                         std::optional<std::string> stash_hash = std::nullopt);
 
 }  // namespace git::commands

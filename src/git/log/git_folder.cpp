@@ -1,5 +1,7 @@
 #include "git/log/git_folder.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -15,6 +17,13 @@ std::string first_line(const fs::path& file) {
   std::string line;
   std::getline(in, line);
   return text::trim(line);
+}
+
+std::optional<std::string> file_stamp(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ino);
 }
 
 std::optional<fs::path> common_git_dir(const fs::path& start) {

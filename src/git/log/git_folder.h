@@ -12,6 +12,11 @@ namespace git::log {
 // "commondir"), trimmed; empty when it cannot be read.
 std::string first_line(const std::filesystem::path& file);
 
+// Size, modification time and inode of a file of the git folder, or nothing
+// when there is no such file. git replaces such files through a new one, or
+// appends to them, so any change it makes shows here.
+std::optional<std::string> file_stamp(const std::filesystem::path& file);
+
 // The shared git folder of the working tree around `start`, found as git
 // finds it: a ".git" folder, or a ".git" file naming the folder, whose
 // "commondir" names the shared one for a linked worktree. Nothing when no

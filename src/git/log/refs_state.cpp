@@ -1,11 +1,10 @@
 #include "git/log/refs_state.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string_view>
 
 #include "git/log/beside.h"
+#include "git/log/git_folder.h"
 #include "git/log/parse.h"
 #include "git/runner.h"
 
@@ -41,11 +40,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 // Fetching with --deepen or --unshallow moves the boundary, and with it the
 // parents git lists, without moving any reference.
 std::string shallow_stamp(const std::string& repo_path, std::string_view shallow_path) {
-  const std::filesystem::path path = std::filesystem::path(repo_path) / std::string(shallow_path);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return "no shallow file";
-  return "shallow " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
-         std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ino);
+  auto stamp = file_stamp(std::filesystem::path(repo_path) / std::string(shallow_path));
+  return stamp ? "shallow " + *stamp : "no shallow file";
 }
 
 }  // namespace
