@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "git/commands/remote_failure.h"
 #include "git/failure_phrases.h"
 #include "git/runner.h"
@@ -144,6 +146,40 @@ INSTANTIATE_TEST_SUITE_P(
         StderrCase{"anything_else_keeps_its_letter_case",
                    "fatal: The current branch Feature has no upstream branch.\n", Kind::kPlain}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Against a model: a login failure is named exactly when some error line
+// holds an auth phrase outside its quoted parts; names, quoted paths and
+// other lines never count.
+TEST(FailurePhrases, OnlyErrorLinesOutsideQuotesCount) {
+  struct Piece {
+    const char* text;
+    bool auth;
+  };
+  const Piece pieces[] = {{"push refused", false},         {"to some refs", false},
+                          {"authentication failed", true}, {"HTTP 403 curl 22", true},
+                          {"'/srv/authentication failed/r.git'", false}, {"'https://h/403/r.git':", false},
+                          {"fix-403", false},              {"refs/heads/403.x", false},
+                          {"v1.403", false}};
+  const std::pair<const char*, bool> prefixes[] = {{"fatal: ", true},  {"error: ", true},  {"remote: ", true},
+                                                   {"ssh: ", true},    {"git@h: ", true},  {" ! [rejected] ", false},
+                                                   {"To ", false},     {"hint: ", false},  {"   ", false}};
+  std::mt19937 random(403);
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    bool expected = false;
+    for (int lines = 1 + static_cast<int>(random() % 4); lines > 0; --lines) {
+      const auto& [prefix, error_line] = prefixes[random() % std::size(prefixes)];
+      text += prefix;
+      for (int words = 1 + static_cast<int>(random() % 3); words > 0; --words) {
+        const Piece& piece = pieces[random() % std::size(pieces)];
+        text += std::string(piece.text) + (words > 1 ? " " : "");
+        expected = expected || (error_line && piece.auth);
+      }
+      text += "\n";
+    }
+    EXPECT_EQ(git::looks_like_auth_error(text), expected) << text;
+  }
+}
 
 TEST(FailurePhrases, UsableAlone) {
   EXPECT_TRUE(git::looks_like_auth_error("remote: Invalid username or password."));
