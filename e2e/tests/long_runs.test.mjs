@@ -32,9 +32,9 @@ describe("long runs", () => {
     writeFileSync(join(repo, "notes.txt"), "slow\n");
     // Longer than the read limit below, well within a write's.
     const hook = join(repo, ".git", "hooks", "post-commit");
-    writeFileSync(hook, "#!/bin/sh\nsleep 6\n");
+    writeFileSync(hook, "#!/bin/sh\nsleep 8\n");
     chmodSync(hook, 0o755);
-    app = await launch({ home: user.home, env: { VOSTREL_TEST_READ_LIMIT_SECS: "2" } });
+    app = await launch({ home: user.home, env: { VOSTREL_TEST_READ_LIMIT_SECS: "3" } });
     await openRepoByPath(app.session, repo);
   });
   after(async () => {
