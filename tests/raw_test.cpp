@@ -35,11 +35,11 @@ TEST(SplitCommandLine, FollowsTheConsolesQuotingRules) {
   for (const Case& c : cases) EXPECT_EQ(split_command_line(c.typed), c.args) << c.typed;
 }
 
-TEST(ConsoleTimeout, OnlyTheExactRemoteWordsWaitLong) {
+TEST(ConsoleRemoteWords, OnlyTheExactRemoteWordsRunAsRemoteRuns) {
   for (const char* word : {"pull", "push", "fetch", "clone", "remote", "ls-remote"})
-    EXPECT_EQ(git::raw::console_timeout_secs(word), git::kRemoteTimeoutSecs) << word;
+    EXPECT_TRUE(git::raw::console_word_is_remote(word)) << word;
   for (const char* word : {"Pull", "FETCH", "git", "status", "remotes", ""})
-    EXPECT_EQ(git::raw::console_timeout_secs(word), git::kLocalTimeoutSecs) << word;
+    EXPECT_FALSE(git::raw::console_word_is_remote(word)) << word;
 }
 
 class RawCommand : public GitSandbox {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "git/commands/remote_failure.h"
 #include "git/failure_phrases.h"
 #include "git/runner.h"
@@ -82,18 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "remote: Permission to team/r.git denied to someone.\n"
                    "fatal: unable to access 'https://example.com/team/r.git/': The requested URL returned error: 403\n",
                    Kind::kAuth},
-        StderrCase{"403_inside_a_url_wins_over_rejection",
+        StderrCase{"http_403_in_an_rpc_failure",
+                   "error: RPC failed; HTTP 403 curl 22 The requested URL returned error: 403\n", Kind::kAuth},
+        StderrCase{"403_in_a_url_is_no_status",
                    "To https://example.com/team403/r.git\n ! [rejected]        main -> main (fetch first)\n",
-                   Kind::kAuth},
+                   Kind::kNonFastForward},
+        // Phrases in ref names, paths and URLs decide nothing.
+        StderrCase{"403_in_a_branch_name",
+                   "To /srv/r-403.git\n ! [rejected]        fix-403 -> fix-403 (non-fast-forward)\n"
+                   "error: failed to push some refs to '/srv/r-403.git'\n"
+                   "hint: Updates were rejected because the tip of your current branch is behind\n",
+                   Kind::kNonFastForward},
+        StderrCase{"403_in_a_ref_of_a_remote_line",
+                   "remote: error: GH006: Protected branch update failed for refs/heads/fix-403.\n", Kind::kPlain},
+        StderrCase{"phrase_as_a_branch_name",
+                   " ! [rejected]        connection-refused -> connection-refused (non-fast-forward)\n",
+                   Kind::kNonFastForward},
+        StderrCase{"phrase_in_a_quoted_path",
+                   "fatal: '/srv/timed out/403/r.git' does not appear to be a git repository\n", Kind::kPlain},
+        StderrCase{"phrase_outside_error_lines", "hint: authentication failed is not what happened here\n",
+                   Kind::kPlain},
         StderrCase{"ssh_key_refused_is_auth_not_network",
                    "git@example.com: Permission denied (publickey).\n"
                    "fatal: Could not read from remote repository.\n",
                    Kind::kAuth},
-        StderrCase{"kelvin_sign_lowers_to_k", "Permission denied (public\xE2\x84\xAA" "ey).\n", Kind::kAuth},
+        StderrCase{"kelvin_sign_lowers_to_k", "git@example.com: Permission denied (public\xE2\x84\xAA" "ey).\n",
+                   Kind::kAuth},
         StderrCase{"prompt_disabled",
                    "fatal: could not read Username for 'https://example.com': terminal prompts disabled\n",
                    Kind::kAuth},
         StderrCase{"runner_time_out", git::kTimeoutText, Kind::kNetwork},
+        StderrCase{"local_time_out_names_no_network", git::kLocalTimeoutText, Kind::kPlain},
         StderrCase{"unknown_ssh_host", "ssh: Could not resolve hostname nowhere: Name or service not known\n",
                    Kind::kNetwork},
         StderrCase{"unknown_http_host", "fatal: unable to access 'https://nowhere/r.git/': Could not resolve host: nowhere\n",
@@ -107,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         StderrCase{"http_refused_older_curl",
                    "fatal: unable to access 'https://example.com/r.git/': Failed to connect to example.com port 443\n",
                    Kind::kNetwork},
-        StderrCase{"network_unreachable", "connect: Network is unreachable\n", Kind::kNetwork},
+        StderrCase{"network_unreachable", "ssh: connect to host example.com port 22: Network is unreachable\n",
+                   Kind::kNetwork},
+        StderrCase{"git_protocol_refused",
+                   "fatal: unable to connect to 127.0.0.1:\n127.0.0.1[0: 127.0.0.1]: errno=Connection refused\n",
+                   Kind::kNetwork},
         StderrCase{"fetch_first",
                    "To /srv/r.git\n ! [rejected]        main -> main (fetch first)\nerror: failed to push some refs\n",
                    Kind::kNonFastForward},
@@ -122,11 +147,45 @@ INSTANTIATE_TEST_SUITE_P(
                    "fatal: The current branch Feature has no upstream branch.\n", Kind::kPlain}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Against a model: a login failure is named exactly when some error line
+// holds an auth phrase outside its quoted parts; names, quoted paths and
+// other lines never count.
+TEST(FailurePhrases, OnlyErrorLinesOutsideQuotesCount) {
+  struct Piece {
+    const char* text;
+    bool auth;
+  };
+  const Piece pieces[] = {{"push refused", false},         {"to some refs", false},
+                          {"authentication failed", true}, {"HTTP 403 curl 22", true},
+                          {"'/srv/authentication failed/r.git'", false}, {"'https://h/403/r.git':", false},
+                          {"fix-403", false},              {"refs/heads/403.x", false},
+                          {"v1.403", false}};
+  const std::pair<const char*, bool> prefixes[] = {{"fatal: ", true},  {"error: ", true},  {"remote: ", true},
+                                                   {"ssh: ", true},    {"git@h: ", true},  {" ! [rejected] ", false},
+                                                   {"To ", false},     {"hint: ", false},  {"   ", false}};
+  std::mt19937 random(403);
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    bool expected = false;
+    for (int lines = 1 + static_cast<int>(random() % 4); lines > 0; --lines) {
+      const auto& [prefix, error_line] = prefixes[random() % std::size(prefixes)];
+      text += prefix;
+      for (int words = 1 + static_cast<int>(random() % 3); words > 0; --words) {
+        const Piece& piece = pieces[random() % std::size(pieces)];
+        text += std::string(piece.text) + (words > 1 ? " " : "");
+        expected = expected || (error_line && piece.auth);
+      }
+      text += "\n";
+    }
+    EXPECT_EQ(git::looks_like_auth_error(text), expected) << text;
+  }
+}
+
 TEST(FailurePhrases, UsableAlone) {
-  EXPECT_TRUE(git::looks_like_auth_error("Invalid username or password."));
-  EXPECT_TRUE(git::looks_like_network_error("Could not read from remote repository."));
-  EXPECT_FALSE(git::looks_like_auth_error("Connection refused"));
-  EXPECT_FALSE(git::looks_like_network_error("Authentication failed"));
+  EXPECT_TRUE(git::looks_like_auth_error("remote: Invalid username or password."));
+  EXPECT_TRUE(git::looks_like_network_error("fatal: Could not read from remote repository."));
+  EXPECT_FALSE(git::looks_like_auth_error("fatal: Connection refused"));
+  EXPECT_FALSE(git::looks_like_network_error("fatal: Authentication failed"));
 }
 
 // A local repository "work" whose "origin" is a bare repository.
@@ -144,7 +203,7 @@ class RemoteProbe : public testing_support::GitSandbox {
   // Pushes `branch` through the runner and classifies the refusal.
   CommandResult push_refused(const std::string& branch) {
     std::vector<std::string> args{"push", "origin", branch};
-    auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+    auto pushed = git::run_git_remote(work_.string(), args);
     EXPECT_TRUE(pushed.has_value());
     EXPECT_FALSE(pushed->success) << "the push was expected to be refused";
     return from_remote_failure(work_.string(), git::commands::display_command(args), pushed->stderr_text,
@@ -171,6 +230,20 @@ TEST_F(RemoteProbe, PushAfterMovingBackIsRewound) {
   EXPECT_EQ(ipc::to_wire(r),
             R"({"success":false,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":true,)"
             R"("raw_stderr":null,"data":{"remote":"origin/main","rewound":true},"command":"git push origin main"})");
+}
+
+// Git's whole refusal, asked for with progress, on a branch and a remote
+// path that both hold "403": refused as behind, not as a login failure.
+TEST_F(RemoteProbe, NumbersInTheBranchAndPathAreNoStatus) {
+  fs::path remote = make_bare("team-403.git");
+  git(work_, {"remote", "set-url", "origin", remote.string()});
+  git(work_, {"switch", "-q", "-c", "fix-403"});
+  git(work_, {"push", "-q", "origin", "fix-403"});
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  commit_file(work_, "c.txt", "c\n");
+  CommandResult r = push_refused("fix-403");
+  EXPECT_TRUE(r.non_fast_forward);
+  EXPECT_EQ(r.data.dump(), R"({"remote":"origin/fix-403","rewound":true})");
 }
 
 TEST_F(RemoteProbe, BranchNameWithSlashIsProbedWhole) {
@@ -205,7 +278,7 @@ TEST_F(RemoteProbe, StaleLeaseIsAPlainFailureWithGitsText) {
 
   std::vector<std::string> args{"push", "--force-with-lease=main:" + git(work_, {"rev-parse", "HEAD"}), "origin",
                                 "main"};
-  auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+  auto pushed = git::run_git_remote(work_.string(), args);
   ASSERT_TRUE(pushed.has_value());
   ASSERT_FALSE(pushed->success);
   ASSERT_NE(pushed->stderr_text.find("stale info"), std::string::npos) << pushed->stderr_text;
@@ -233,7 +306,7 @@ TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {
 TEST_F(RemoteProbe, RefusedConnectionIsANetworkFailure) {
   git(work_, {"remote", "set-url", "origin", "git://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/r.git"});
   std::vector<std::string> args{"push", "origin", "main"};
-  auto pushed = git::run_git_full(work_.string(), args, std::nullopt, git::kRemoteTimeoutSecs);
+  auto pushed = git::run_git_remote(work_.string(), args);
   ASSERT_TRUE(pushed.has_value());
   ASSERT_FALSE(pushed->success);
   CommandResult r = from_remote_failure(work_.string(), git::commands::display_command(args), pushed->stderr_text,

@@ -117,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(8 << 20, 'p'), 20, "read some\n", "", true},
         RunnerCase{"hang_past_time_out",
                    "sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; echo working >&2; sleep 60",
-                   std::nullopt, 1, "", git::kTimeoutText, false, RunnerCase::kGrandchildKilled},
+                   std::nullopt, 1, "", git::kLocalTimeoutText, false, RunnerCase::kGrandchildKilled},
         // Asked to end first; what ignores that is killed after the grace.
         RunnerCase{"ignores_terminate_past_time_out",
                    "trap '' TERM; sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; sleep 60", std::nullopt, 1,
-                   "", git::kTimeoutText, false, RunnerCase::kGrandchildKilled},
+                   "", git::kLocalTimeoutText, false, RunnerCase::kGrandchildKilled},
         RunnerCase{"hook_job_holds_stderr_after_git_exits",
                    "sleep 60 >/dev/null & echo $! > \"$2/grandchild.pid\"; echo committed", std::nullopt, 20,
                    "committed\n", "", true, RunnerCase::kGrandchildLeftRunning}),
@@ -187,7 +187,7 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
   ASSERT_TRUE(result.has_value()) << result.error();
   auto child = parse_env(result->stdout_text);
   EXPECT_EQ(child["GIT_TERMINAL_PROMPT"], "0");
-  EXPECT_EQ(child["GIT_SSH_COMMAND"], "ssh -o BatchMode=yes -o ConnectTimeout=10");
+  EXPECT_EQ(child["GIT_SSH_COMMAND"], "ssh -i /somewhere/key");  // the user's own is kept
   EXPECT_EQ(child["LC_ALL"], "C.UTF-8");
   EXPECT_FALSE(child.contains("LANGUAGE"));
   for (const char* name : {"GIT_LITERAL_PATHSPECS", "GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
@@ -199,7 +199,7 @@ TEST_F(FakeGitRun, ChildGetsOurEnvironmentWithPromptsOffAndEnglishMessages) {
     return all;
   }());
   for (const auto& [name, value] : ours) {
-    if (name == "GIT_TERMINAL_PROMPT" || name == "GIT_SSH_COMMAND" || name == "LC_ALL" || name == "LANGUAGE") continue;
+    if (name == "GIT_TERMINAL_PROMPT" || name == "LC_ALL" || name == "LANGUAGE") continue;
     if (name.starts_with("GIT_") && name.ends_with("_PATHSPECS")) continue;
     if (name == "GIT_DIR" || name == "GIT_WORK_TREE" || name == "GIT_INDEX_FILE" || name == "GIT_EDITOR" ||
         name == "GIT_SEQUENCE_EDITOR" || name == "GIT_DIFF_OPTS" || name == "GIT_EXTERNAL_DIFF" ||
@@ -352,7 +352,7 @@ TEST_F(RealGitRun, ATimedOutWriteLeavesNoIndexLock) {
   auto stalled = git::run_git_full(repo.string(), {"add", "--", "big.bin"}, std::nullopt, 1);
   ASSERT_TRUE(stalled.has_value()) << stalled.error();
   EXPECT_FALSE(stalled->success);
-  EXPECT_EQ(stalled->stderr_text, git::kTimeoutText);
+  EXPECT_EQ(stalled->stderr_text, git::kLocalTimeoutText);
   EXPECT_FALSE(fs::exists(repo / ".git" / "index.lock"));
 
   write_file(repo / "a.txt", "changed\n");

@@ -61,7 +61,7 @@ std::expected<RepoInfo, std::string> clone_repo_within(std::string url, std::str
     if (created) fs::remove_all(target, ec);
   };
 
-  auto cloned = run_git_full(destination_dir, {"clone", "--", trimmed, name}, std::nullopt, timeout_secs);
+  auto cloned = run_git_remote(destination_dir, {"clone", "--", trimmed, name}, timeout_secs);
   if (!cloned) {
     discard_created();
     return std::unexpected(cloned.error());
@@ -74,7 +74,7 @@ std::expected<RepoInfo, std::string> clone_repo_within(std::string url, std::str
 }
 
 std::expected<RepoInfo, std::string> clone_repo_sync(std::string url, std::string destination_dir) {
-  return clone_repo_within(std::move(url), std::move(destination_dir), kRemoteTimeoutSecs);
+  return clone_repo_within(std::move(url), std::move(destination_dir), run_limits().remote_silence_secs);
 }
 
 }  // namespace git

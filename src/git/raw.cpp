@@ -50,18 +50,19 @@ std::vector<std::string> split_command_line(std::string_view text) {
   return args;
 }
 
-std::uint64_t console_timeout_secs(std::string_view first) {
+bool console_word_is_remote(std::string_view first) {
   constexpr auto kRemoteWords = std::to_array<std::string_view>({"pull", "push", "fetch", "clone", "remote", "ls-remote"});
   for (std::string_view word : kRemoteWords)
-    if (first == word) return kRemoteTimeoutSecs;
-  return kLocalTimeoutSecs;
+    if (first == word) return true;
+  return false;
 }
 
 std::expected<RawCommandOutput, std::string> run_raw_command_sync(std::string repo_path, std::string input) {
   std::string typed = text::trim(input);
   std::vector<std::string> args = split_command_line(typed);
   if (args.empty()) return RawCommandOutput{"git", false, "", kNothingToRunText};
-  auto run = run_git_full(repo_path, args, std::nullopt, console_timeout_secs(args.front()));
+  // Any line may change the repository, so a local one gets the write limit.
+  auto run = console_word_is_remote(args.front()) ? run_git_remote(repo_path, args) : run_git_write(repo_path, args);
   if (!run) return std::unexpected(run.error());
   return RawCommandOutput{"git " + typed, run->success, std::move(run->stdout_text), std::move(run->stderr_text)};
 }

@@ -27,8 +27,9 @@ inline constexpr const char* kNothingToRunText = "nothing to run";
 // quotes group up to the same quote (no escapes), touching parts join.
 std::vector<std::string> split_command_line(std::string_view text);
 
-// The time-out for a command whose first argument is `first`.
-std::uint64_t console_timeout_secs(std::string_view first);
+// Whether a command whose first argument is `first` talks to a remote (and
+// runs as a remote run); any other runs with the limit of a write.
+bool console_word_is_remote(std::string_view first);
 
 std::expected<RawCommandOutput, std::string> run_raw_command_sync(std::string repo_path, std::string input);
 

@@ -15,10 +15,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
 
+#include "git/progress.h"
 #include "text.h"
 
 extern char** environ;
@@ -34,6 +36,9 @@ constexpr int kPollTickMs = 50;
 constexpr auto kDrainGrace = std::chrono::milliseconds(500);
 
 const char* const kNotARepository = "that folder isn't a git repository.";
+
+// No password or host-key question can wait for an answer nobody sees.
+constexpr const char* kBatchSshCommand = "ssh -o BatchMode=yes -o ConnectTimeout=10";
 
 // Ours, with prompts disabled and git's messages in English: several callers
 // recognise git's failures by their English wording. LANGUAGE goes, since
@@ -68,19 +73,20 @@ bool removed_from_child(std::string_view name) {
 std::vector<std::string> child_environment(const RunOptions& options) {
   static const std::pair<const char*, const char*> kSet[] = {
       {"GIT_TERMINAL_PROMPT", "0"},
-      {"GIT_SSH_COMMAND", "ssh -o BatchMode=yes -o ConnectTimeout=10"},
       {"LC_ALL", "C.UTF-8"},
   };
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    bool replaced = removed_from_child(name) || (!options.optional_locks && name == "GIT_OPTIONAL_LOCKS");
+    bool replaced = removed_from_child(name) || (!options.optional_locks && name == "GIT_OPTIONAL_LOCKS") ||
+                    (options.batch_ssh && name == "GIT_SSH_COMMAND");
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
     if (!replaced) env.emplace_back(entry);
   }
   for (const auto& [key, value] : kSet) env.push_back(std::string(key) + "=" + value);
   if (!options.optional_locks) env.push_back("GIT_OPTIONAL_LOCKS=0");
+  if (options.batch_ssh) env.push_back(std::string("GIT_SSH_COMMAND=") + kBatchSshCommand);
   return env;
 }
 
@@ -169,7 +175,9 @@ void signal_group(pid_t pid, int signal) {
 }
 
 // Starts git with the pipes as its standard streams (the null device for its
-// input when there is no input pipe), in a process group of its own.
+// input when there is no input pipe), in a session of its own: its process
+// group is its own, and neither it nor what it starts (ssh, a credential
+// helper) has a terminal to ask questions on and wait for.
 int spawn_git(pid_t& pid, std::vector<char*>& argv, std::vector<char*>& envp, const Pipe& in, const Pipe& out,
               const Pipe& err) {
   posix_spawn_file_actions_t actions;
@@ -196,8 +204,7 @@ int spawn_git(pid_t& pid, std::vector<char*>& argv, std::vector<char*>& envp, co
   sigemptyset(&no_mask);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &no_mask);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   int error = posix_spawnp(&pid, "git", &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -256,7 +263,61 @@ std::size_t ascii_run_end(const unsigned char* s, std::size_t from, std::size_t 
   return from;
 }
 
+struct LimitStore {
+  std::atomic<std::uint64_t> read_secs;
+  std::atomic<std::uint64_t> write_secs;
+  std::atomic<std::uint64_t> remote_silence_secs;
+};
+
+LimitStore& limit_store() {
+  static LimitStore* store = [] {
+    RunLimits defaults;
+    if (const char* read = std::getenv("VOSTREL_TEST_READ_LIMIT_SECS")) {
+      char* end = nullptr;
+      unsigned long long secs = std::strtoull(read, &end, 10);
+      if (end != read && *end == '\0' && secs > 0) defaults.read_secs = secs;
+    }
+    return new LimitStore{defaults.read_secs, defaults.write_secs, defaults.remote_silence_secs};
+  }();
+  return *store;
+}
+
+bool has_value(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Whether the user has an ssh command of their own for git to use. The
+// configuration is asked for only here, on remote runs.
+bool user_ssh_command(const std::string& repo_path) {
+  if (has_value("GIT_SSH_COMMAND") || has_value("GIT_SSH")) return true;
+  auto configured = run_git_full(repo_path, {"config", "--get", "core.sshCommand"}, std::nullopt,
+                                 run_limits().read_secs, RunOptions{.optional_locks = false});
+  return configured && configured->success && !text::trim(configured->stdout_text).empty();
+}
+
 }  // namespace
+
+RunLimits run_limits() {
+  LimitStore& store = limit_store();
+  return RunLimits{store.read_secs.load(), store.write_secs.load(), store.remote_silence_secs.load()};
+}
+
+void set_run_limits(const RunLimits& limits) {
+  LimitStore& store = limit_store();
+  store.read_secs = limits.read_secs;
+  store.write_secs = limits.write_secs;
+  store.remote_silence_secs = limits.remote_silence_secs;
+}
+
+std::expected<GitOutput, std::string> run_git_remote(const std::string& repo_path, const std::vector<std::string>& args,
+                                                     std::uint64_t silence_secs) {
+  RunOptions options{.remote = true, .batch_ssh = !user_ssh_command(repo_path)};
+  auto run = run_git_full(repo_path, with_progress(args), std::nullopt,
+                          silence_secs ? silence_secs : run_limits().remote_silence_secs, options);
+  if (run) run->stderr_text = without_progress(run->stderr_text);
+  return run;
+}
 
 std::string decode_utf8_lossy(std::string_view bytes) {
   std::string out;
@@ -350,9 +411,11 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   }
   std::string out_bytes, err_bytes;
 
-  const auto start = Clock::now();
+  // A remote run's time-out counts from git's last output.
+  auto start = Clock::now();
   // Bounded so that the clock's arithmetic cannot overflow (about three years).
-  const auto deadline = start + std::chrono::seconds(std::min<std::uint64_t>(timeout_secs, 100'000'000));
+  const auto limit = std::chrono::seconds(std::min<std::uint64_t>(timeout_secs, 100'000'000));
+  auto deadline = start + limit;
   int pidfd = open_pidfd(pid);
   std::optional<Clock::time_point> drain_deadline;
   // Stopping (time-out or shutdown): git's group is asked to end first, so
@@ -419,16 +482,20 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
     if (poll(fds, count, wait_ms) <= 0) continue;
     for (nfds_t i = 0; i < count; ++i) {
       if (!fds[i].revents) continue;
+      const std::size_t had_out = out_bytes.size(), had_err = err_bytes.size();
       if (fds[i].fd == out.read_end) {
-        const std::size_t had = out_bytes.size();
         read_available(out.read_end, out_bytes);
-        if (options.on_output && out_bytes.size() > had) options.on_output(out_bytes);
+        if (options.on_output && out_bytes.size() > had_out) options.on_output(out_bytes);
       } else if (fds[i].fd == err.read_end) read_available(err.read_end, err_bytes);
       else if (fds[i].fd == in.write_end) write_available(in.write_end, input);
+      if (options.remote && (out_bytes.size() > had_out || err_bytes.size() > had_err)) {
+        start = Clock::now();
+        deadline = start + limit;
+      }
     }
   }
   close_all();
-  if (timed_out) return GitOutput{"", kTimeoutText, false};
+  if (timed_out) return GitOutput{"", options.remote ? kTimeoutText : kLocalTimeoutText, false};
   bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return GitOutput{decode_utf8_lossy(out_bytes), decode_utf8_lossy(err_bytes), success};
 }
@@ -443,6 +510,8 @@ void end_all_runs(std::chrono::milliseconds wait) {
   if (r.emptied.wait_for(lock, wait, [&] { return r.live.empty(); })) return;
   for (pid_t pid : r.live) signal_group(pid, SIGKILL);
 }
+
+void accept_runs() { registry().ending = false; }
 
 std::size_t live_run_count() {
   std::lock_guard lock(registry().mutex);

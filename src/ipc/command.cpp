@@ -39,9 +39,9 @@ bool is_remote_call(std::string_view name, const nlohmann::json& args) {
   if (name != "run_raw_command") return false;
   const nlohmann::json* input = find_arg(args, "input");
   if (!input || !input->is_string()) return false;
-  // A console line is remote when the console gives it the remote time-out.
+  // A console line is remote when the console runs it as a remote run.
   auto words = git::raw::split_command_line(text::trim(input->get_ref<const std::string&>()));
-  return !words.empty() && git::raw::console_timeout_secs(words.front()) == git::kRemoteTimeoutSecs;
+  return !words.empty() && git::raw::console_word_is_remote(words.front());
 }
 
 void spawn_command(const AsyncCommand& command, shell::Invocation call) {

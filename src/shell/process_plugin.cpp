@@ -2,9 +2,19 @@
 // executable in place of this process.
 
 #include "shell/plugins.h"
+#include "shell/runtime.h"
 #include "shell/updater/updater.h"
 
 namespace shell {
+
+std::string restart_program(const std::filesystem::path& executable, const std::vector<std::string>& args) {
+  // As at the end of the program: no git outlives it (a clone in progress
+  // would go on, its folder left behind), and the clean-up runs first.
+  shutdown_runtime();
+  std::string error = updater::exec_program(executable, args);
+  resume_runtime();
+  return error;
+}
 
 Plugin process_plugin() {
   // Captured before anything can replace the executable on disk.
@@ -16,7 +26,7 @@ Plugin process_plugin() {
   return Plugin{"process",
                 [started](const std::string& command, Invocation& call) {
                   if (command != "restart") return false;
-                  call.reject(updater::exec_program(started->executable, started->args));
+                  call.reject(restart_program(started->executable, started->args));
                   return true;
                 },
                 "",

@@ -107,6 +107,11 @@ void TaskPool::close() {
   // `dropped` (and what its tasks hold) goes here, outside the lock.
 }
 
+void TaskPool::reopen() {
+  std::lock_guard lock(state_->mutex);
+  state_->closed = false;
+}
+
 bool TaskPool::wait_idle(std::chrono::milliseconds wait) {
   std::unique_lock lock(state_->mutex);
   return state_->idle_changed.wait_for(lock, wait, [&] { return state_->running == 0; });
@@ -147,6 +152,11 @@ void shutdown_runtime() {
   // Then the tasks finish: answers that no window will read, and clean-up.
   auto left = std::chrono::seconds(3);
   for (Lane lane : kLanes) pool_of(lane).wait_idle(left);
+}
+
+void resume_runtime() {
+  for (Lane lane : {Lane::local, Lane::remote, Lane::background}) pool_of(lane).reopen();
+  git::accept_runs();
 }
 
 }  // namespace shell

@@ -48,6 +48,8 @@ class TaskPool {
 
   // Refuses new tasks and drops the queued ones; running tasks go on.
   void close();
+  // Takes tasks again after close().
+  void reopen();
   // Waits until no task runs, up to `wait`; whether that happened.
   bool wait_idle(std::chrono::milliseconds wait);
 
@@ -66,5 +68,9 @@ std::expected<void, std::string> spawn_task(std::function<void()> task, Lane lan
 // running git ended (terminate, then kill after a grace), and the running
 // tasks given time to finish their clean-up (a failed clone's folder).
 void shutdown_runtime();
+
+// After a shutdown_runtime that was not followed by the end (a restart that
+// could not start the new program): tasks and git runs are taken again.
+void resume_runtime();
 
 }  // namespace shell

@@ -37,6 +37,8 @@ import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
 import { MainScreen } from "./MainScreen";
 import { OperationNotice } from "./OperationNotice";
+import { RunningNotice } from "./RunningNotice";
+import { RunningSinceContext } from "./runningTimeText";
 import { TourOverlay } from "../tour/TourOverlay";
 import { TourSampleGraph } from "../tour/tourSampleGraph";
 import { tourSteps } from "../tour/tourSteps";
@@ -189,7 +191,7 @@ export default function App() {
   }
 
   return (
-    <>
+    <RunningSinceContext.Provider value={ops.busySince}>
       <MainScreen
         header={
           <Header
@@ -321,6 +323,8 @@ export default function App() {
         }
         console={<GitConsole repoPath={repo.path} onRan={() => repository.refreshRepo(repo.path).catch(() => {})} />}
       />
+      {/* With the learning mode off a long operation still shows that it runs. */}
+      {!startup.learningMode && <RunningNotice />}
       {/* With the learning mode off a failure still shows its result sentence. */}
       <AnimatePresence>
         {notice.failed && !startup.learningMode && (
@@ -480,7 +484,7 @@ export default function App() {
         />
       )}
       {updateDialog}
-    </>
+    </RunningSinceContext.Provider>
   );
 }
 

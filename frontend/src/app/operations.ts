@@ -24,7 +24,9 @@ export interface OperationHookContext {
   applyResult: (kind: OperationKind, result: CommandResult) => ActionDetails;
   refresh: (path: string, limit?: number) => Promise<CommitGraphData>;
   pulseHead: (graph: CommitGraphData) => void;
-  recordUndo: (action: UndoAction | null) => void;
+  // `ranIn`: the repository the operation changed, when the window may have
+  // moved on to another since it started.
+  recordUndo: (action: UndoAction | null, ranIn?: RepoInfo) => void;
   setLastAction: (details: ActionDetails | null) => void;
   setPausedOp: (op: PausedOperation | null) => void;
   loadPreviewFiles: (repoPath: string, range: string) => void;
@@ -62,7 +64,7 @@ export async function runExplainedOperation(
     const result = await op.run(repo.path);
     const details = ctx.applyResult(op.kind, result);
     if (!details.isError && op.undoKind !== null && ctx.recordUndo) {
-      ctx.recordUndo(undoActionFor(op.undoKind ?? op.kind, result));
+      ctx.recordUndo(undoActionFor(op.undoKind ?? op.kind, result), repo);
     }
     op.onDetails?.(details, result);
     const graph = await ctx.refresh(repo.path);

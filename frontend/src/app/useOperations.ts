@@ -12,6 +12,8 @@ export const pulseDurationMs = 2600;
 export function useOperations() {
   const [commitMessage, setCommitMessage] = useState("");
   const [busy, setBusyState] = useState<BusyKey | null>(null);
+  // When the running operation started, for the time it has taken.
+  const [busySince, setBusySince] = useState<number | null>(null);
   const [pulseHash, setPulseHash] = useState<string | null>(null);
   const [lastAction, setLastAction] = useState<ActionDetails | null>(null);
   const [forcePushOffer, setForcePushOffer] = useState<{ remote: string } | null>(null);
@@ -23,8 +25,11 @@ export function useOperations() {
   const pulseSeq = useRef(0);
 
   const setBusy = useCallback((key: BusyKey | null) => {
+    const was = busyRef.current;
     busyRef.current = key;
     setBusyState(key);
+    if (key === null) setBusySince(null);
+    else if (key !== was) setBusySince(Date.now());
   }, []);
 
   const applyResult = useCallback((kind: OperationKind, result: CommandResult): ActionDetails => {
@@ -59,6 +64,7 @@ export function useOperations() {
     commitMessage,
     setCommitMessage,
     busy,
+    busySince,
     setBusy,
     busyRef,
     pulseHash,

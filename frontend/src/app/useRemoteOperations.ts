@@ -37,7 +37,7 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
       if (key === "push" && result.nonFastForward && result.data.rewound === true) {
         dialogs.setForcePushOffer({ remote: textOr(result.data.remote, "the remote") });
       }
-      if (!details.isError) ctx.recordUndo(undoActionFor(key, result));
+      if (!details.isError) ctx.recordUndo(undoActionFor(key, result), repo);
       const graph = await ctx.refresh(repo.path);
       if (!details.isError) ctx.pulseHead(graph);
     } finally {

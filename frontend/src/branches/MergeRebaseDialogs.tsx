@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { RunningTime } from "../app/RunningTime";
 import { mergePreviewText, rebasePlanText, rebasePushedWarningText } from "../explain";
 import { pluralSuffix } from "../explain/fill";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
@@ -15,8 +16,31 @@ interface MergeDialogProps {
   onCancel: () => void;
 }
 
+// What a dialog shows while git still works out its preview.
+function StillWorking({ text, since }: { text: string; since: number }) {
+  return (
+    <div data-testid="preview-working">
+      {text}
+      <RunningTime since={since} />
+    </div>
+  );
+}
+
 export function MergeConfirmDialog({ confirm, busy, preview, onConfirm, onCancel }: MergeDialogProps) {
   const p = confirm.preview;
+  if (p === null) {
+    return (
+      <ConfirmDialog
+        title="merge this branch?"
+        message={preview(<StillWorking text={`working out what merging ${confirm.target} would do…`} since={confirm.since} />)}
+        confirmLabel="merge"
+        onConfirm={onConfirm}
+        onCancel={onCancel}
+        busy={busy}
+        confirmDisabled
+      />
+    );
+  }
   return (
     <ConfirmDialog
       title={p.outcome === "conflict" ? "merge would conflict" : "merge this branch?"}
@@ -37,6 +61,7 @@ interface RebaseDialogProps {
 
 // How many of the commits the rebase would rewrite the remote already has.
 export function pushedCountText(flow: RebaseFlow): string {
+  if (!flow.preflight) return "";
   const { alreadyPushedCount: pushed, totalCommits: total, upstream } = flow.preflight;
   const where = upstream ?? "your remote";
   return `${pushed} of the ${total} commit${pluralSuffix(total)} to replay ${pushed === 1 ? "is" : "are"} already on ${where}.`;
@@ -66,11 +91,18 @@ export function RebasePlanDialog({ flow, busy, preview, onConfirm, onCancel }: R
   return (
     <ConfirmDialog
       title="rebase this branch?"
-      message={preview(rebasePlanText(preflight.totalCommits, preflight.currentBranch, target))}
+      message={preview(
+        preflight ? (
+          rebasePlanText(preflight.totalCommits, preflight.currentBranch, target)
+        ) : (
+          <StillWorking text={`working out what rebasing onto ${target} would do…`} since={flow.since} />
+        ),
+      )}
       confirmLabel="rebase"
       onConfirm={onConfirm}
       onCancel={onCancel}
       busy={busy}
+      confirmDisabled={preflight === null}
     />
   );
 }

@@ -62,6 +62,7 @@ describe("useMergeRebaseFlow: merge", () => {
     expect(result.current.mergeConfirm).toEqual({
       target: "topic",
       preview: { outcome: "clean", commits: 1, files: [], currentBranch: "main" },
+      since: expect.any(Number),
     });
     expect(log).toEqual(["preview:/repo:HEAD...topic"]);
     await act(() => result.current.confirmMerge());
@@ -83,7 +84,35 @@ describe("useMergeRebaseFlow: merge", () => {
     expect(log.slice(1)).toEqual(["previewFiles:null", "busy:merge", "paused:merge:topic", "lastAction", "refresh", "busy:null"]);
   });
 
-  it("a rejected preview opens nothing; a rejected merge clears the busy key only", async () => {
+  it("opens the dialog at once and fills it when git has worked the merge out", async () => {
+    let answer: (value: unknown) => void = () => {};
+    backEnd({ merge_preview: () => new Promise((resolve) => (answer = resolve)) });
+    const { ctx } = fakeContext();
+    const { result } = renderHook(() => useMergeRebaseFlow(ctx));
+    let picked: Promise<void> = Promise.resolve();
+    act(() => {
+      picked = result.current.handlePickMergeTarget("topic");
+    });
+    expect(result.current.mergeConfirm).toMatchObject({ target: "topic", preview: null });
+    await act(async () => {
+      answer({ outcome: "clean", commits: 2, files: [], current_branch: "main" });
+      await picked;
+    });
+    expect(result.current.mergeConfirm?.preview?.commits).toBe(2);
+
+    // Cancelled while git works: its answer opens nothing again.
+    act(() => {
+      picked = result.current.handlePickMergeTarget("topic");
+    });
+    act(() => result.current.setMergeConfirm(null));
+    await act(async () => {
+      answer({ outcome: "clean", commits: 2, files: [], current_branch: "main" });
+      await picked;
+    });
+    expect(result.current.mergeConfirm).toBeNull();
+  });
+
+  it("a rejected preview closes its dialog; a rejected merge clears the busy key only", async () => {
     backEnd({
       merge_preview: () => {
         throw "fatal: bad revision";
@@ -93,7 +122,7 @@ describe("useMergeRebaseFlow: merge", () => {
     const { result } = renderHook(() => useMergeRebaseFlow(ctx));
     await act(() => expect(result.current.handlePickMergeTarget("nope")).rejects.toBe("fatal: bad revision"));
     expect(result.current.mergeConfirm).toBeNull();
-    expect(log).toEqual([]);
+    expect(log).toEqual(["preview:/repo:HEAD...nope", "previewFiles:null"]);
 
     backEnd({
       merge_preview: () => ({ outcome: "clean", commits: 1, files: [], current_branch: "main" }),
@@ -103,7 +132,7 @@ describe("useMergeRebaseFlow: merge", () => {
     });
     await act(() => result.current.handlePickMergeTarget("topic"));
     await act(() => expect(result.current.confirmMerge()).rejects.toBe("failed to run git: gone"));
-    expect(log.slice(1)).toEqual(["previewFiles:null", "busy:merge", "busy:null"]);
+    expect(log.slice(3)).toEqual(["previewFiles:null", "busy:merge", "busy:null"]);
   });
 });
 
@@ -117,11 +146,30 @@ describe("useMergeRebaseFlow: rebase", () => {
     const { result } = renderHook(() => useMergeRebaseFlow(ctx));
     await act(() => result.current.handlePickRebaseTarget("main"));
     expect(result.current.rebaseFlow?.step).toBe("warning");
-    expect(result.current.rebaseFlow?.preflight.alreadyPushedCount).toBe(2);
+    expect(result.current.rebaseFlow?.preflight?.alreadyPushedCount).toBe(2);
     expect(log).toEqual(["preview:/repo:main...HEAD"]);
     act(() => result.current.confirmRebaseWarning());
     expect(result.current.rebaseFlow?.step).toBe("plan");
     expect(result.current.rebaseFlow?.target).toBe("main");
+  });
+
+  it("shows the plan working while git counts, and confirms nothing until it has", async () => {
+    let answer: (value: unknown) => void = () => {};
+    const calls = backEnd({ rebase_preflight: () => new Promise((resolve) => (answer = resolve)) });
+    const { ctx } = fakeContext();
+    const { result } = renderHook(() => useMergeRebaseFlow(ctx));
+    let picked: Promise<void> = Promise.resolve();
+    act(() => {
+      picked = result.current.handlePickRebaseTarget("main");
+    });
+    expect(result.current.rebaseFlow).toMatchObject({ step: "plan", target: "main", preflight: null });
+    await act(() => result.current.confirmRebasePlan());
+    expect(calls.map(([cmd]) => cmd)).toEqual(["rebase_preflight"]);
+    await act(async () => {
+      answer(preflight(2));
+      await picked;
+    });
+    expect(result.current.rebaseFlow?.step).toBe("warning");
   });
 
   it("goes straight to the plan when nothing was pushed", async () => {

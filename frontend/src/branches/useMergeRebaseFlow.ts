@@ -5,15 +5,19 @@ import type { MergePreview, RebasePreflight } from "../bridge/types";
 import { buildActionDetails } from "../explain";
 import type { OperationHookContext } from "../app/operations";
 
+// The dialog opens at once; its preview (null until git has worked it out,
+// which takes seconds on a long history) arrives later.
 export interface MergeConfirmation {
   target: string;
-  preview: MergePreview;
+  preview: MergePreview | null;
+  since: number;
 }
 
 export interface RebaseFlow {
   step: "warning" | "plan";
   target: string;
-  preflight: RebasePreflight;
+  preflight: RebasePreflight | null;
+  since: number;
 }
 
 export interface RebaseProgress {
@@ -35,6 +39,8 @@ export function useMergeRebaseFlow(ctx: OperationHookContext) {
   const [rebaseFlow, setRebaseFlow] = useState<RebaseFlow | null>(null);
   const [rebaseProgress, setRebaseProgress] = useState<RebaseProgress | null>(null);
   const pollTimer = useRef<ReturnType<typeof setInterval> | null>(null);
+  // The newest pick; an older pick's preview arriving late is dropped.
+  const pickSeq = useRef(0);
 
   useEffect(
     () => () => {
@@ -43,17 +49,38 @@ export function useMergeRebaseFlow(ctx: OperationHookContext) {
     [],
   );
 
+  // Runs a preview for the dialog just opened: its answer fills the dialog
+  // if it is still the one open; a failure closes it and is passed on.
+  async function previewFor<T>(load: () => Promise<T>, fill: (value: T) => void, close: () => void): Promise<void> {
+    const seq = ++pickSeq.current;
+    let value: T;
+    try {
+      value = await load();
+    } catch (e) {
+      if (seq === pickSeq.current) {
+        close();
+        ctx.setPreviewFiles(null);
+      }
+      throw e;
+    }
+    if (seq === pickSeq.current) fill(value);
+  }
+
   async function handlePickMergeTarget(target: string): Promise<void> {
     const repo = ctx.repo;
     if (!repo) return;
-    const preview = await ipcApi.mergePreview(repo.path, target);
-    setMergeConfirm({ target, preview });
+    setMergeConfirm({ target, preview: null, since: Date.now() });
     ctx.loadPreviewFiles(repo.path, mergePreviewRange(target));
+    await previewFor(
+      () => ipcApi.mergePreview(repo.path, target),
+      (preview) => setMergeConfirm((open) => (open && open.target === target ? { ...open, preview } : open)),
+      () => setMergeConfirm(null),
+    );
   }
 
   async function confirmMerge(): Promise<void> {
     const repo = ctx.repo;
-    if (!repo || !mergeConfirm) return;
+    if (!repo || !mergeConfirm?.preview) return;
     const { target } = mergeConfirm;
     setMergeConfirm(null);
     ctx.setPreviewFiles(null);
@@ -77,9 +104,18 @@ export function useMergeRebaseFlow(ctx: OperationHookContext) {
   async function handlePickRebaseTarget(target: string): Promise<void> {
     const repo = ctx.repo;
     if (!repo) return;
-    const preflight = await ipcApi.rebasePreflight(repo.path, target);
-    setRebaseFlow({ step: preflight.alreadyPushedCount > 0 ? "warning" : "plan", target, preflight });
+    setRebaseFlow({ step: "plan", target, preflight: null, since: Date.now() });
     ctx.loadPreviewFiles(repo.path, rebasePreviewRange(target));
+    await previewFor(
+      () => ipcApi.rebasePreflight(repo.path, target),
+      (preflight) =>
+        setRebaseFlow((open) =>
+          open && open.target === target && open.preflight === null
+            ? { ...open, preflight, step: preflight.alreadyPushedCount > 0 ? "warning" : "plan" }
+            : open,
+        ),
+      () => setRebaseFlow(null),
+    );
   }
 
   function confirmRebaseWarning(): void {
@@ -88,7 +124,7 @@ export function useMergeRebaseFlow(ctx: OperationHookContext) {
 
   async function confirmRebasePlan(): Promise<void> {
     const repo = ctx.repo;
-    if (!repo || !rebaseFlow) return;
+    if (!repo || !rebaseFlow?.preflight) return;
     const { target } = rebaseFlow;
     setRebaseFlow(null);
     ctx.setPreviewFiles(null);

@@ -1,5 +1,6 @@
 import { AnimatePresence, MotionConfig, motion } from "framer-motion";
 import type { CSSProperties } from "react";
+import { RunningTime } from "../app/RunningTime";
 import { usePrefersReducedMotion } from "../graph";
 import type { ActionDetails } from "./actionDetails";
 import { DetailsSection } from "./DetailsSection";
@@ -58,6 +59,7 @@ export function ActionDetailsPanel({ details, running, runningLabel }: ActionDet
               style={{ fontSize: 13, color: "var(--text-secondary)" }}
             >
               {runningLabel ?? `running ${running}…`}
+              <RunningTime />
             </motion.div>
           ) : details !== null ? (
             <motion.div

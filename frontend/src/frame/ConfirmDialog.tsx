@@ -8,11 +8,20 @@ interface ConfirmDialogProps {
   onConfirm: () => void;
   onCancel: () => void;
   busy?: boolean;
+  confirmDisabled?: boolean;
 }
 
 // The one confirmation modal. Callers render it inside AnimatePresence and
 // decide when it closes; while busy it neither confirms nor cancels.
-export function ConfirmDialog({ title, message, confirmLabel, onConfirm, onCancel, busy = false }: ConfirmDialogProps) {
+export function ConfirmDialog({
+  title,
+  message,
+  confirmLabel,
+  onConfirm,
+  onCancel,
+  busy = false,
+  confirmDisabled = false,
+}: ConfirmDialogProps) {
   return (
     <DialogFrame
       title={title}
@@ -22,6 +31,7 @@ export function ConfirmDialog({ title, message, confirmLabel, onConfirm, onCance
       onConfirm={onConfirm}
       onCancel={onCancel}
       busy={busy}
+      confirmDisabled={confirmDisabled}
     >
       <div style={{ margin: "0 0 20px", fontSize: 13.5, color: "var(--text-secondary)", lineHeight: 1.55 }}>
         {message}

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { RunningTime } from "../app/RunningTime";
 import { DialogShell } from "./DialogShell";
 
 interface DialogFrameProps {
@@ -10,12 +11,24 @@ interface DialogFrameProps {
   onConfirm: () => void;
   onCancel: () => void;
   busy: boolean;
+  // The confirm button alone waits (for what the dialog is still working out).
+  confirmDisabled?: boolean;
 }
 
 // The modal frame shared by the confirmation and update dialogs: backdrop,
 // card, title row with the amber dot, and the two buttons. While busy it
-// neither confirms nor cancels.
-export function DialogFrame({ title, children, cancelLabel, confirmLabel, busyLabel, onConfirm, onCancel, busy }: DialogFrameProps) {
+// neither confirms nor cancels, and shows how long the operation has taken.
+export function DialogFrame({
+  title,
+  children,
+  cancelLabel,
+  confirmLabel,
+  busyLabel,
+  onConfirm,
+  onCancel,
+  busy,
+  confirmDisabled = false,
+}: DialogFrameProps) {
   const button = { padding: "8px 16px", borderRadius: 8, fontSize: 13, cursor: busy ? "default" : "pointer" };
   return (
     <DialogShell title={title} width={420} onDismiss={onCancel} busy={busy}>
@@ -31,7 +44,7 @@ export function DialogFrame({ title, children, cancelLabel, confirmLabel, busyLa
           </button>
           <button
             type="button"
-            disabled={busy}
+            disabled={busy || confirmDisabled}
             onClick={onConfirm}
             style={{
               ...button,
@@ -39,10 +52,17 @@ export function DialogFrame({ title, children, cancelLabel, confirmLabel, busyLa
               background: "linear-gradient(135deg, var(--lane-4), var(--lane-2))",
               color: "#fff",
               fontWeight: 600,
-              opacity: busy ? 0.6 : 1,
+              opacity: busy || confirmDisabled ? 0.6 : 1,
             }}
           >
-            {busy ? busyLabel : confirmLabel}
+            {busy ? (
+              <>
+                {busyLabel}
+                <RunningTime />
+              </>
+            ) : (
+              confirmLabel
+            )}
           </button>
         </div>
     </DialogShell>

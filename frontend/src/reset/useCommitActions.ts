@@ -64,7 +64,7 @@ export function useCommitActions(ctx: OperationHookContext) {
     try {
       const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode);
       const details = ctx.applyResult("reset", result);
-      if (!details.isError) ctx.recordUndo(undoActionFor("reset", result));
+      if (!details.isError) ctx.recordUndo(undoActionFor("reset", result), repo);
       setResetFlow(null);
       ctx.setPreviewFiles(null);
       const graph = await ctx.refresh(repo.path);
@@ -104,7 +104,7 @@ export function useCommitActions(ctx: OperationHookContext) {
         return;
       }
       const details = ctx.applyResult("revert", result);
-      if (!details.isError) ctx.recordUndo(undoActionFor("revert", result));
+      if (!details.isError) ctx.recordUndo(undoActionFor("revert", result), repo);
       const graph = await ctx.refresh(repo.path);
       if (!details.isError) ctx.pulseHead(graph);
     } finally {

@@ -75,6 +75,30 @@ describe("useUndoHistory", () => {
     expect(second.entries.map((e) => e.kind)).toEqual(["switchBranch", "pull", "stash"]);
   });
 
+  it("records the entry of an operation that ended after the window moved on in the history of its own repository", async () => {
+    const stored: Record<string, unknown[]> = { "/first": [storedEntry("kept", { kind: "stash" })], "/second": [] };
+    const calls = backEnd({
+      load_undo_history: (args) => stored[args.repoPath as string],
+      save_undo_history: (args) => {
+        stored[args.repoPath as string] = args.entries as unknown[];
+        return null;
+      },
+    });
+    const first: RepoInfo = { name: "f", path: "/first", currentBranch: "main" };
+    const { hook } = setup(first);
+    await waitFor(() => expect(hook.result.current.undoHistory.map((e) => e.id)).toEqual(["kept"]));
+    hook.rerender({ repo: { name: "s", path: "/second", currentBranch: "dev" } });
+    await waitFor(() => expect(calls.filter(([cmd]) => cmd === "load_undo_history")).toHaveLength(2));
+    act(() => hook.result.current.recordUndo({ kind: "pull", targetHash: "aaaaaaa", headAfter: "bbbbbbb" }, first));
+    await waitFor(() => expect(saves(calls)).toHaveLength(1));
+    expect(saves(calls)[0].repoPath).toBe("/first");
+    expect((stored["/first"] as { kind: string; action: { branch: string } }[]).map((e) => [e.kind, e.action.branch])).toEqual([
+      ["pull", "main"],
+      ["stash", undefined],
+    ]);
+    expect(hook.result.current.undoHistory).toEqual([]);
+  });
+
   it("starts empty when the history cannot be read and ignores an answer for a repository left behind", async () => {
     let answerFirst: (value: unknown) => void = () => {};
     backEnd({

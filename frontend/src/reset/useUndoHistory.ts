@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { OperationHookContext } from "../app/operations";
 import { ipcApi } from "../bridge/ipcApi";
-import type { CommandResult } from "../bridge/types";
+import type { CommandResult, RepoInfo } from "../bridge/types";
 import { newestStashHash, runPushUndo, runUndo } from "./runUndo";
 import {
   addUndoEntry,
@@ -67,14 +67,27 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
   }, [repoPath, setList]);
 
   const recordUndo = useCallback(
-    (action: UndoAction | null) => {
-      const repo = ctxRef.current.repo;
+    (action: UndoAction | null, ranIn?: RepoInfo) => {
+      const current = ctxRef.current.repo;
+      const elsewhere = ranIn !== undefined && ranIn.path !== current?.path;
+      const repo = elsewhere ? ranIn : current;
       if (!action || !repo) return;
       const entry: UndoEntry = {
         id: newUndoEntryId(),
         action: withBranch(action, repo.currentBranch),
         timestampMs: Date.now(),
       };
+      if (elsewhere) {
+        // A long operation ended after the window moved on to another
+        // repository: its entry joins the history of the one it changed.
+        saveChain.current = saveChain.current
+          .then(async () => {
+            const stored = (await ipcApi.loadUndoHistory(repo.path)).map(fromStoredUndoEntry);
+            await ipcApi.saveUndoHistory(repo.path, addUndoEntry(stored, entry).map(toStoredUndoEntry));
+          })
+          .catch(() => {});
+        return;
+      }
       const next = addUndoEntry(listRef.current, entry);
       setList(next);
       save(repo.path, next);

@@ -1,6 +1,7 @@
 // The commit tab: the changed files with a checkbox each (stage or unstage
 // the whole file), the commit message and the commit button. App owns the
 // list, the message and the busy flag.
+import { RunningTime } from "../app/RunningTime";
 import { AnimatePresence } from "framer-motion";
 import { type CSSProperties, useState } from "react";
 import type { FileStatus } from "../bridge/types";
@@ -231,6 +232,7 @@ export function StagingPanel({
         }}
       >
         {commitButtonLabel(staged)}
+        {busy && <RunningTime />}
       </button>
 
       <AnimatePresence>

@@ -36,7 +36,7 @@ std::expected<CommandResult, std::string> create_branch_sync(std::string repo_pa
   std::string shown = display_command(args);
   if (auto refusal = first_refusal(name, start_point)) return failure(std::move(shown), std::move(*refusal));
 
-  auto out = run_git_local(repo_path, args);
+  auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
   nlohmann::json data = {{"after", name}, {"before", start_point}, {"branch", name}, {"from", start_point}};
@@ -59,7 +59,7 @@ std::expected<CommandResult, std::string> switch_branch_sync(std::string repo_pa
 
   // git checks the whole switch before it touches a file, so a refusal
   // leaves the branch, index and working tree as they were.
-  auto out = run_git_local(repo_path, args);
+  auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
   nlohmann::json data = {
@@ -76,7 +76,7 @@ std::expected<CommandResult, std::string> undo_create_branch_sync(std::string re
 
   // The count's exit status does not matter: a start point that is gone
   // counts 0 and the checkout below reports it.
-  auto counted = run_git_local(repo_path, {"rev-list", "--count", start_point + ".." + name, "--"});
+  auto counted = run_git_preview(repo_path, {"rev-list", "--count", start_point + ".." + name, "--"});
   if (!counted) return std::unexpected(std::move(counted.error()));
   std::uint32_t own = read_count_or_zero(counted->stdout_text);
   if (own > 0) {
@@ -84,10 +84,10 @@ std::expected<CommandResult, std::string> undo_create_branch_sync(std::string re
                                          " of its own. switch away instead of undoing its creation.");
   }
 
-  auto back = run_git_local(repo_path, checkout);
+  auto back = run_git_write(repo_path, checkout);
   if (!back) return std::unexpected(std::move(back.error()));
   if (!back->success) return failure(std::move(shown), std::move(back->stderr_text));
-  auto deleted = run_git_local(repo_path, remove);
+  auto deleted = run_git_write(repo_path, remove);
   if (!deleted) return std::unexpected(std::move(deleted.error()));
   if (!deleted->success) return failure(std::move(shown), std::move(deleted->stderr_text));
   return ok(std::move(shown), {{"after", start_point}, {"before", name}});

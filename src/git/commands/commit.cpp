@@ -36,7 +36,7 @@ std::expected<CommandResult, std::string> commit_sync(std::string repo_path, std
   nlohmann::json before_head = nullptr;
   if (head_before->success) before_head = short_hash(head_before->stdout_text);
 
-  auto committed = run_git_local(repo_path, args);
+  auto committed = run_git_write(repo_path, args);
   if (!committed) return std::unexpected(std::move(committed.error()));
   if (!committed->success) return failure(std::move(shown), std::move(committed->stderr_text));
 

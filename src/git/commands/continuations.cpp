@@ -81,7 +81,7 @@ std::expected<CommandResult, std::string> run_continuation(const std::string& re
   // The editor override lets git keep its prepared message instead of waiting for an editor.
   std::vector<std::string> args{"-c", "core.editor=true"};
   args.insert(args.end(), how.args.begin(), how.args.end());
-  auto out = run_git_local(repo_path, args);
+  auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (out->success) {
     auto after = run_git_local(repo_path, {"rev-parse", "HEAD"});
@@ -108,7 +108,7 @@ std::expected<CommandResult, std::string> run_continuation(const std::string& re
 }
 
 std::expected<void, std::string> run_abort(const std::string& repo_path, const char* verb) {
-  auto out = run_git_local(repo_path, {verb, "--abort"});
+  auto out = run_git_write(repo_path, {verb, "--abort"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return {};

@@ -68,7 +68,7 @@ std::expected<void, std::string> apply_patch(const std::string& top, const std::
   // The diff was read as UTF-8 with other bytes replaced; a patch carrying a
   // replacement would write that instead of the file's own bytes.
   if (patch.find(kReplacementChar) != std::string::npos) return std::unexpected(kNotUtf8Text);
-  auto out = run_git_full(top, apply_command(apply_args), std::move(patch), kLocalTimeoutSecs);
+  auto out = run_git_write(top, apply_command(apply_args), std::move(patch));
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return {};

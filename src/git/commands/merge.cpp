@@ -21,7 +21,7 @@ namespace {
 // HEAD is the target or one of its ancestors; a failed or timed-out check
 // counts as no.
 std::expected<bool, std::string> head_is_ancestor_of(const std::string& repo_path, const std::string& target) {
-  auto out = run_git_local(repo_path, {"merge-base", "--is-ancestor", "HEAD", target});
+  auto out = run_git_preview(repo_path, {"merge-base", "--is-ancestor", "HEAD", target});
   if (!out) return std::unexpected(std::move(out.error()));
   return out->success;
 }
@@ -41,7 +41,7 @@ std::expected<MergePreview, std::string> merge_preview_sync(std::string repo_pat
   if (*ancestor) return preview;
 
   // "-z" prints the conflicted paths exactly as stored, never quoted.
-  auto tree = run_git_local(repo_path, {"merge-tree", "--write-tree", "-z", "HEAD", target});
+  auto tree = run_git_preview(repo_path, {"merge-tree", "--write-tree", "-z", "HEAD", target});
   if (!tree) return std::unexpected(std::move(tree.error()));
   preview.outcome = "clean";
   if (tree->success) return preview;
@@ -63,7 +63,7 @@ std::expected<CommandResult, std::string> merge_branch_sync(std::string repo_pat
 
   auto before = run_git_local(repo_path, {"rev-parse", "HEAD"});
   if (!before) return std::unexpected(std::move(before.error()));
-  auto out = run_git_local(repo_path, {"-c", "core.editor=true", "merge", "--no-edit", target});
+  auto out = run_git_write(repo_path, {"-c", "core.editor=true", "merge", "--no-edit", target});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) {
     auto files = conflicted_files_sync(repo_path);

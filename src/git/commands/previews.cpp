@@ -46,7 +46,7 @@ std::vector<FileChange> parse_name_status_z(std::string_view output) {
 std::expected<std::vector<FileChange>, std::string> diff_name_status_sync(std::string repo_path, std::string range) {
   if (auto refusal = revision_argument_error(range)) return std::unexpected(std::move(*refusal));
   // "--" keeps a range that is also a file name from being read as a path.
-  auto out = run_git_local(repo_path, {"diff", "--name-status", "-z", range, "--"});
+  auto out = run_git_preview(repo_path, {"diff", "--name-status", "-z", range, "--"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return parse_name_status_z(out->stdout_text);

@@ -18,7 +18,7 @@ std::expected<std::string, std::string> head_output(const std::string& repo_path
 }
 
 std::expected<GitOutput, std::string> run_remote(const std::string& repo_path, const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, kRemoteTimeoutSecs);
+  return run_git_remote(repo_path, args);
 }
 
 bool lacks_tracking_information(const GitOutput& out) {
@@ -48,7 +48,7 @@ std::expected<CommandResult, std::string> pull_sync(std::string repo_path) {
     if (retried->success) {
       shown = display_command(retry_args);
       // Tracking is a convenience for the next pull; the pull itself already worked.
-      (void)run_git_local(repo_path, {"branch", "--set-upstream-to", "origin/" + branch, branch});
+      (void)run_git_write(repo_path, {"branch", "--set-upstream-to", "origin/" + branch, branch});
     }
     pulled = std::move(retried);
   }
@@ -67,7 +67,7 @@ std::expected<CommandResult, std::string> pull_sync(std::string repo_path) {
   if (!after) return std::unexpected(std::move(after.error()));
   std::uint32_t commits = 0;
   if (*after != *before) {
-    auto counted = run_git_local(repo_path, {"rev-list", "--count", *before + ".." + *after});
+    auto counted = run_git_preview(repo_path, {"rev-list", "--count", *before + ".." + *after});
     if (!counted) return std::unexpected(std::move(counted.error()));
     commits = read_count_or_zero(counted->stdout_text);
   }

@@ -19,7 +19,7 @@ std::expected<std::string, std::string> short_rev(const std::string& repo_path, 
 std::expected<CommandResult, std::string> run_push(const std::string& repo_path, const std::vector<std::string>& args,
                                                    const std::string& remote, nlohmann::json data) {
   std::string shown = display_command(args);
-  auto pushed = run_git_full(repo_path, args, std::nullopt, kRemoteTimeoutSecs);
+  auto pushed = run_git_remote(repo_path, args);
   if (!pushed) return std::unexpected(std::move(pushed.error()));
   if (!pushed->success) return from_remote_failure(repo_path, std::move(shown), pushed->stderr_text, remote);
   auto after = short_rev(repo_path, "HEAD");
@@ -38,7 +38,7 @@ std::expected<CommandResult, std::string> push_sync(std::string repo_path) {
   std::vector<std::string> count_args = had_upstream
                                             ? std::vector<std::string>{"rev-list", "--count", "@{u}..HEAD"}
                                             : std::vector<std::string>{"rev-list", "--count", "HEAD", "--not", "--remotes"};
-  auto counted = run_git_local(repo_path, count_args);
+  auto counted = run_git_preview(repo_path, count_args);
   if (!counted) return std::unexpected(std::move(counted.error()));
   std::uint32_t commits = read_count_or_zero(counted->stdout_text);
 

@@ -89,7 +89,7 @@ std::expected<RebasePreflight, std::string> rebase_preflight_sync(std::string re
 
   // What the upstream lacks; its exit status does not matter, and no number
   // means every commit counts as pushed.
-  auto out = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream, "--"});
+  auto out = run_git_preview(repo_path, {"rev-list", "--count", range, "--not", *upstream, "--"});
   if (!out) return std::unexpected(std::move(out.error()));
   std::uint32_t not_pushed = read_count_or_zero(out->stdout_text);
   preflight.already_pushed_count = not_pushed > *total ? 0 : *total - not_pushed;
@@ -108,7 +108,7 @@ std::expected<CommandResult, std::string> rebase_branch_sync(std::string repo_pa
 
   auto before = run_git_local(repo_path, {"rev-parse", "HEAD"});
   if (!before) return std::unexpected(std::move(before.error()));
-  auto out = run_git_local(repo_path, {"-c", "core.editor=true", "rebase", target});
+  auto out = run_git_write(repo_path, {"-c", "core.editor=true", "rebase", target});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) {
     auto files = conflicted_files_sync(repo_path);

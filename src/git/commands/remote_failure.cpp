@@ -35,8 +35,7 @@ bool remote_tip_in_head_reflog(const std::string& repo_path, const std::string& 
   std::string branch = remote.substr(slash + 1);
 
   // "--" keeps a remote name that starts with a dash from being read as an option.
-  auto listed = run_git_full(repo_path, {"ls-remote", "--exit-code", "--", remote_name, "refs/heads/" + branch},
-                             std::nullopt, kRemoteTimeoutSecs);
+  auto listed = run_git_remote(repo_path, {"ls-remote", "--exit-code", "--", remote_name, "refs/heads/" + branch});
   if (!listed || !listed->success) return false;
   std::string tip = first_word(listed->stdout_text);
   if (tip.empty()) return false;

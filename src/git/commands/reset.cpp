@@ -58,7 +58,7 @@ std::expected<CommandResult, std::string> reset_for_undo(const std::string& repo
   }
   auto before = head_text(repo_path);
   if (!before) return std::unexpected(std::move(before.error()));
-  auto reset = run_git_local(repo_path, args);
+  auto reset = run_git_write(repo_path, args);
   if (!reset) return std::unexpected(std::move(reset.error()));
   if (!reset->success) return failure(std::move(shown), std::move(reset->stderr_text));
   return ok(std::move(shown), {{"after", short_hash(target)}, {"before", short_hash(*before)}});
@@ -81,7 +81,7 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
 
   std::uint32_t pushed = 0;
   if (auto upstream = upstream_ref(repo_path)) {
-    auto unpushed = run_git_local(repo_path, {"rev-list", "--count", range, "--not", *upstream, "--"});
+    auto unpushed = run_git_preview(repo_path, {"rev-list", "--count", range, "--not", *upstream, "--"});
     if (!unpushed) return std::unexpected(std::move(unpushed.error()));
     // A count that cannot be read (a failed run) counts every commit as pushed.
     std::uint32_t local_only = read_count_or_zero(unpushed->stdout_text);
@@ -106,7 +106,7 @@ std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_
   if (!commits) return std::unexpected(std::move(commits.error()));
   auto before = head_text(repo_path);
   if (!before) return std::unexpected(std::move(before.error()));
-  auto reset = run_git_local(repo_path, args);
+  auto reset = run_git_write(repo_path, args);
   if (!reset) return std::unexpected(std::move(reset.error()));
   if (!reset->success) return failure(std::move(shown), std::move(reset->stderr_text));
   nlohmann::json data = {{"after", short_hash(target)},   {"before", short_hash(*before)},

@@ -24,7 +24,7 @@ std::string back_out_sentence(const std::string& repo_path, bool index_was_clean
   // "--abort" would reset the index to HEAD and drop them; "--quit" only
   // forgets the stopped revert.
   const char* how = index_was_clean ? "--abort" : "--quit";
-  auto backed = run_git_local(repo_path, {"revert", how});
+  auto backed = run_git_write(repo_path, {"revert", how});
   std::string shown = std::string("(git revert ") + how + ")";
   if (backed && backed->success) return "vostrel backed this out automatically " + shown + ". your repo is unchanged.";
   std::string why = backed ? text::trim(backed->stderr_text) : backed.error();
@@ -63,7 +63,7 @@ std::expected<PickState, std::string> pick_state(const std::string& repo_path) {
 std::expected<std::uint32_t, std::string> rev_list_count(const std::string& repo_path, const std::string& range) {
   if (auto refusal = revision_argument_error(range)) return std::unexpected(std::move(*refusal));
   // "--" keeps a range that is also a file name from being read as a path.
-  auto out = run_git_local(repo_path, {"rev-list", "--count", range, "--"});
+  auto out = run_git_preview(repo_path, {"rev-list", "--count", range, "--"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return read_count_or_zero(out->stdout_text);
@@ -77,11 +77,11 @@ std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo
   auto branch = current_branch_name(repo_path);
   std::string branch_name = branch ? std::move(*branch) : std::string();
 
-  auto ancestor = run_git_local(repo_path, {"merge-base", "--is-ancestor", target, "HEAD"});
+  auto ancestor = run_git_preview(repo_path, {"merge-base", "--is-ancestor", target, "HEAD"});
   if (!ancestor) return std::unexpected(std::move(ancestor.error()));
   if (!ancestor->success) return failure(std::move(shown), kNotInHistoryText);
 
-  auto counted = run_git_local(repo_path, {"rev-list", "--count", range, "--"});
+  auto counted = run_git_preview(repo_path, {"rev-list", "--count", range, "--"});
   if (!counted) return std::unexpected(std::move(counted.error()));
   std::uint32_t commits = read_count_or_zero(counted->stdout_text);
   if (commits == 0) return failure(std::move(shown), kAlreadyCurrentText);
@@ -103,7 +103,7 @@ std::expected<CommandResult, std::string> revert_to_commit_sync(std::string repo
   auto staged = run_git_local(repo_path, {"diff", "--cached", "--quiet"});
   if (!staged) return std::unexpected(std::move(staged.error()));
 
-  auto reverted = run_git_local(repo_path, {"-c", "core.editor=true", "revert", "--no-edit", range});
+  auto reverted = run_git_write(repo_path, {"-c", "core.editor=true", "revert", "--no-edit", range});
   if (!reverted) return std::unexpected(std::move(reverted.error()));
   if (reverted->success) {
     auto after = run_git_local(repo_path, {"rev-parse", "HEAD"});

@@ -43,7 +43,7 @@ std::optional<std::string> branch_of(std::string_view subject) {
 std::expected<CommandResult, std::string> run_stash_verb(const std::string& repo_path,
                                                          std::vector<std::string> args, nlohmann::json data) {
   std::string shown = display_command(args);
-  auto out = run_git_local(repo_path, args);
+  auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) {
     bool silent = text::trim(out->stderr_text).empty();
@@ -126,7 +126,7 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
   }
 
   std::string shown = display_command(args);
-  auto out = run_git_local(repo_path, args);
+  auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
 
