@@ -79,7 +79,7 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"list_branches", [](const Args& a) { return ipc::call(git::commands::list_branches_sync, a, ipc::String{"repoPath"}); }},
     {"pull", [](const Args& a) { return ipc::call(git::commands::pull_sync, a, ipc::String{"repoPath"}); }},
     {"push", [](const Args& a) { return ipc::call(git::commands::push_sync, a, ipc::String{"repoPath"}); }},
-    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}); }},
+    {"force_push", [](const Args& a) { return ipc::call(git::commands::force_push_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"expectedHash"}); }},
     {"commit", [](const Args& a) { return ipc::call(git::commands::commit_sync, a, ipc::String{"repoPath"}, ipc::String{"message"}); }},
     {"repo_fingerprint", [](const Args& a) { return ipc::call(git::commands::repo_fingerprint_sync, a, ipc::String{"repoPath"}); }},
     {"create_branch", [](const Args& a) { return ipc::call(git::commands::create_branch_sync, a, ipc::String{"repoPath"}, ipc::String{"name"}, ipc::String{"startPoint"}); }},

@@ -39,7 +39,7 @@ bool is_remote_call(std::string_view name, const nlohmann::json& args) {
   const nlohmann::json* input = find_arg(args, "input");
   if (!input || !input->is_string()) return false;
   // A console line is remote when the console gives it the remote time-out.
-  auto words = git::raw::split_command_line(text::trim(input->get_ref<const std::string&>()));
+  auto words = git::raw::split_command_line(git::raw::without_git_word(input->get_ref<const std::string&>()));
   return !words.empty() && git::raw::console_timeout_secs(words.front()) == git::kRemoteTimeoutSecs;
 }
 
