@@ -58,4 +58,25 @@ describe("force push with push.default=matching", () => {
     assert.equal(remoteTip("main"), matesMain);
     assert.equal(git(repos.remote, "for-each-ref", "--format=%(refname)"), "refs/heads/feat\nrefs/heads/main");
   });
+
+  it("is refused when the remote branch moved after the window showed it, even once fetched", async () => {
+    const { session } = suite.app;
+    git(repos.work, "reset", "-q", "--hard", "HEAD~1");
+    commitFile(suite.user.home, repos.work, "h.txt", "h\n", "feature third try");
+    await runSidebar(session, "push");
+    await dialogText(session, "force push instead?");
+    // While the offer is open, a teammate pushes to feat and a terminal fetches it.
+    git(mate, "fetch", "-q");
+    git(mate, "switch", "-q", "feat");
+    commitFile(suite.user.home, mate, "t.txt", "t\n", "teammate's feat");
+    git(mate, "push", "-q", "origin", "feat");
+    git(repos.work, "fetch", "-q");
+    const matesFeat = git(mate, "rev-parse", "HEAD");
+
+    await clickInDialog(session, "force push instead?", "force push");
+    await dialogGone(session);
+    await idle(session);
+    await explained(session, "stale info");
+    assert.equal(remoteTip("feat"), matesFeat);
+  });
 });
