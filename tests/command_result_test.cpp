@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"harmless_punctuation", {"push", "-u", "origin", "main:main", "!%{}=/"},
                   "git push -u origin main:main !%{}=/"},
         ShownCase{"apostrophe", {"commit", "-m", "it's"}, "git commit -m \"it's\""},
-        ShownCase{"no_arguments", {}, "git"}),
+        ShownCase{"no_arguments", {}, "git"},
+        ShownCase{"paths_as_typed",
+                  {"stash", "push", "--", ":(literal,top)g.txt", ":(literal,top)my file.txt", ":(literal,top)-x"},
+                  "git stash push -- g.txt \"my file.txt\" -x"},
+        ShownCase{"magic_before_the_separator_is_no_path", {"log", ":(literal,top)x", "--"},
+                  "git log \":(literal,top)x\" --"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayCommandSpecials, EachShellSpecialCharacterQuotes) {
@@ -65,6 +70,12 @@ TEST(CommandResultWire, FailureCarriesTheTextAndEmptyData) {
   EXPECT_EQ(ipc::to_wire(r),
             R"({"success":false,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":false,)"
             R"("raw_stderr":"error: \"boom\"\n","data":{},"command":"git commit -m \"x\""})");
+}
+
+TEST(CommandResultWire, FailureNamesPathsWithoutPathspecMagic) {
+  auto r = git::commands::failure("git add -- nope",
+                                  "fatal: pathspec ':(literal,top)nope' did not match any files\n:(literal,top)");
+  EXPECT_EQ(r.raw_stderr, "fatal: pathspec 'nope' did not match any files\n");
 }
 
 TEST(CommandResultWire, SuccessWritesNullTextAndDataKeysInByteOrder) {

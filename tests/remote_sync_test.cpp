@@ -34,7 +34,9 @@ class RemoteSync : public testing_support::GitSandbox {
 
   CommandResult pull() { return settled(git::commands::pull_sync(work_.string())); }
   CommandResult push() { return settled(git::commands::push_sync(work_.string())); }
-  CommandResult force_push() { return settled(git::commands::force_push_sync(work_.string())); }
+  CommandResult force_push(std::optional<std::string> expected = std::nullopt) {
+    return settled(git::commands::force_push_sync(work_.string(), std::move(expected)));
+  }
 
   static CommandResult settled(const std::expected<CommandResult, std::string>& r) {
     EXPECT_TRUE(r) << r.error();
@@ -43,6 +45,8 @@ class RemoteSync : public testing_support::GitSandbox {
 
   std::string head(const fs::path& repo) { return git(repo, {"rev-parse", "HEAD"}); }
   std::string remote_tip(const std::string& branch) { return git(remote_, {"rev-parse", "refs/heads/" + branch}); }
+  // Every ref of the remote with its commit, one per line.
+  std::string remote_refs() { return git(remote_, {"for-each-ref", "--format=%(refname) %(objectname)"}); }
   std::string upstream_of(const fs::path& repo) { return git(repo, {"rev-parse", "--abbrev-ref", "@{u}"}); }
 
   void mate_pushes(const std::string& file, const std::string& content) {
@@ -151,7 +155,7 @@ TEST_F(RemoteSync, PushToTheUpstreamReportsItsOldTip) {
   commit_file(work_, "d.txt", "d\n");
   CommandResult r = push();
   ASSERT_TRUE(r.success) << r.raw_stderr.value_or("");
-  EXPECT_EQ(r.command, "git push");
+  EXPECT_EQ(r.command, "git push origin main");
   EXPECT_EQ(r.data, (nlohmann::json{{"after", head(work_).substr(0, 7)}, {"before", old_tip.substr(0, 7)},
                                     {"commits", 2}, {"hadUpstream", true}, {"remote", "origin/main"}}));
   EXPECT_EQ(remote_tip("main"), head(work_));
@@ -183,7 +187,7 @@ TEST_F(RemoteSync, PushAfterResettingBackIsRewoundAndTheForcePushWins) {
 
   CommandResult forced = force_push();
   ASSERT_TRUE(forced.success) << forced.raw_stderr.value_or("");
-  EXPECT_EQ(forced.command, "git push --force-with-lease");
+  EXPECT_EQ(forced.command, "git push --force-with-lease origin main");
   EXPECT_EQ(forced.data, (nlohmann::json{{"after", head(work_).substr(0, 7)}, {"before", pushed.substr(0, 7)},
                                          {"remote", "origin/main"}}));
   EXPECT_EQ(remote_tip("main"), head(work_));
@@ -200,14 +204,145 @@ TEST_F(RemoteSync, ForcePushOverUnseenWorkIsRefusedWithGitsText) {
   EXPECT_EQ(remote_tip("main"), head(mate_));
 }
 
+// The teammate's main moves on; the user resets a second branch "feat" back
+// past pushed work. With push.default=matching a push without names would
+// take main back as well.
+TEST_F(RemoteSync, ForcePushMovesOnlyTheCurrentBranchUnderMatching) {
+  git(work_, {"config", "push.default", "matching"});
+  git(work_, {"switch", "-q", "-c", "feat"});
+  commit_file(work_, "f.txt", "f\n");
+  git(work_, {"push", "-q", "--set-upstream", "origin", "feat"});
+  mate_pushes("m.txt", "m\n");
+  git(work_, {"fetch", "-q"});
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  commit_file(work_, "g.txt", "g\n");
+
+  CommandResult refused = push();
+  EXPECT_TRUE(refused.non_fast_forward);
+  EXPECT_EQ(refused.command, "git push origin feat");
+  EXPECT_EQ(refused.data, (nlohmann::json{{"remote", "origin/feat"}, {"rewound", true}}));
+
+  CommandResult forced = force_push();
+  ASSERT_TRUE(forced.success) << forced.raw_stderr.value_or("");
+  EXPECT_EQ(forced.command, "git push --force-with-lease origin feat");
+  EXPECT_EQ(remote_tip("feat"), head(work_));
+  EXPECT_EQ(remote_tip("main"), head(mate_));
+}
+
+// The window showed origin/feat at one commit; a fetch in a terminal then
+// brought a teammate's push. The force push leased on what the window showed
+// is refused and the teammate's commit stays.
+TEST_F(RemoteSync, ForcePushLeasedOnTheShownCommitRefusesWhenTheRemoteMovedSince) {
+  std::string shown = remote_tip("main");
+  mate_pushes("m.txt", "m\n");
+  git(work_, {"fetch", "-q"});
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+
+  CommandResult r = force_push(shown);
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.command, "git push --force-with-lease origin main");
+  ASSERT_TRUE(r.raw_stderr.has_value());
+  EXPECT_NE(r.raw_stderr->find("stale info"), std::string::npos) << *r.raw_stderr;
+  EXPECT_EQ(remote_tip("main"), head(mate_));
+
+  CommandResult now = force_push(remote_tip("main"));
+  ASSERT_TRUE(now.success) << now.raw_stderr.value_or("");
+  EXPECT_EQ(now.data["before"], head(mate_).substr(0, 7));
+  EXPECT_EQ(remote_tip("main"), head(work_));
+}
+
+TEST_F(RemoteSync, ForcePushRefusesWhatItCannotLeaseAndChangesNothing) {
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  std::string refs = remote_refs();
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> setup;
+    std::optional<std::string> expected;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"not a hash", {}, "main", "the remote branch's commit must be given as a full commit hash: main"},
+      {"short hash", {}, remote_tip("main").substr(0, 7), "must be given as a full commit hash"},
+      {"no upstream", {{"branch", "-q", "--unset-upstream"}}, std::nullopt, "this branch has no upstream yet"},
+      {"detached", {{"switch", "-q", "--detach"}}, std::nullopt, "HEAD isn't on a branch"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& args : c.setup) git(work_, args);
+    CommandResult r = force_push(c.expected);
+    EXPECT_FALSE(r.success) << c.name;
+    EXPECT_NE(r.raw_stderr.value_or("").find(c.text), std::string::npos) << c.name << ": " << r.raw_stderr.value_or("");
+    EXPECT_EQ(remote_refs(), refs) << c.name;
+  }
+}
+
+struct ConfigCase {
+  const char* name;
+  std::vector<std::string> key_and_value;
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
+class PushConfig : public RemoteSync, public ::testing::WithParamInterface<ConfigCase> {};
+
+// A second branch and an annotated tag wait to be sent; whatever the
+// configuration says, push and force push send the current branch alone, to
+// its upstream.
+TEST_P(PushConfig, PushAndForcePushMoveOnlyTheUpstreamBranch) {
+  git(work_, {"config", GetParam().key_and_value[0], GetParam().key_and_value[1]});
+  git(work_, {"push", "-q", "origin", "main:other"});
+  git(work_, {"branch", "other"});
+  git(work_, {"branch", "-q", "--set-upstream-to", "origin/other", "other"});
+  git(work_, {"switch", "-q", "other"});
+  commit_file(work_, "o.txt", "o\n");
+  git(work_, {"switch", "-q", "main"});
+  commit_file(work_, "c.txt", "c\n");
+  git(work_, {"tag", "-a", "-m", "v1", "v1"});
+  std::string other = remote_tip("other");
+
+  CommandResult pushed = push();
+  ASSERT_TRUE(pushed.success) << pushed.raw_stderr.value_or("");
+  EXPECT_EQ(pushed.command, "git push origin main");
+  EXPECT_EQ(remote_tip("main"), head(work_));
+
+  git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  CommandResult forced = force_push();
+  ASSERT_TRUE(forced.success) << forced.raw_stderr.value_or("");
+  EXPECT_EQ(remote_tip("main"), head(work_));
+  EXPECT_EQ(remote_tip("other"), other);
+  EXPECT_EQ(remote_refs().find("refs/tags/"), std::string::npos) << remote_refs();
+  EXPECT_EQ(git(remote_, {"for-each-ref", "--format=%(refname)"}), "refs/heads/main\nrefs/heads/other");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PushConfig,
+    ::testing::Values(ConfigCase{"matching", {"push.default", "matching"}},
+                      ConfigCase{"followTags", {"push.followTags", "true"}},
+                      ConfigCase{"pushRefspec", {"remote.origin.push", "refs/heads/*:refs/heads/*"}},
+                      ConfigCase{"pushRefspecElsewhere", {"remote.origin.push", "refs/heads/main:refs/heads/other"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A branch whose upstream has another name is pushed to that name, and the
+// shown line says so.
+TEST_F(RemoteSync, PushToAnUpstreamOfAnotherNameShowsBothNames) {
+  git(work_, {"switch", "-q", "-c", "work", "--track", "origin/main"});
+  commit_file(work_, "w.txt", "w\n");
+  CommandResult r = push();
+  ASSERT_TRUE(r.success) << r.raw_stderr.value_or("");
+  EXPECT_EQ(r.command, "git push origin work:main");
+  EXPECT_EQ(remote_tip("main"), head(work_));
+  EXPECT_EQ(try_git(remote_, {"rev-parse", "--verify", "-q", "refs/heads/work"}).status, 1);
+}
+
 // An http remote that refuses the connection reads as unreachable, for every
 // remote command.
 TEST_F(RemoteSync, RefusedHttpConnectionIsANetworkFailure) {
   git(work_, {"remote", "set-url", "origin",
               "http://127.0.0.1:" + std::to_string(testing_support::closed_loopback_port()) + "/r.git"});
-  for (auto* run : {&git::commands::pull_sync, &git::commands::push_sync, &git::commands::force_push_sync}) {
+  using Run = std::expected<CommandResult, std::string> (*)(std::string);
+  Run force = [](std::string repo) { return git::commands::force_push_sync(std::move(repo)); };
+  for (Run run : {Run{&git::commands::pull_sync}, Run{&git::commands::push_sync}, force}) {
     commit_file(work_, "n.txt", head(work_));  // something to send
-    CommandResult r = settled((*run)(work_.string()));
+    CommandResult r = settled(run(work_.string()));
     EXPECT_FALSE(r.success);
     EXPECT_TRUE(r.network_error) << r.command;
     EXPECT_EQ(r.data, (nlohmann::json{{"remote", "origin/main"}}));

@@ -124,7 +124,8 @@ TEST(RemoteLane, RemoteCommandsByNameAndTheConsolesRemoteWords) {
   for (const Line& line : {Line{"pull", true}, Line{"  fetch --all", true}, Line{"\"push\" origin", true},
                            Line{"ls-remote\t.", true}, Line{"remote -v", true}, Line{"clone x y", true},
                            Line{"status", false}, Line{"Pull", false}, Line{"pulls", false}, Line{"log --oneline", false},
-                           Line{"", false}, Line{"git pull", false}, Line{"pu'll'", true}})
+                           Line{"", false}, Line{"git pull", true}, Line{" git\tfetch", true}, Line{"git status", false},
+                           Line{"gitpull", false}, Line{"git git pull", false}, Line{"pu'll'", true}})
     EXPECT_EQ(ipc::is_remote_call("run_raw_command", json{{"repoPath", "/r"}, {"input", line.input}}), line.remote)
         << line.input;
 }

@@ -140,7 +140,7 @@ TEST_F(Stash, ChosenFilesIncludeUntrackedOnesAndTheRestStays) {
   CommandResult result = stash(repo, "pick", std::vector<std::string>{"a.txt", "new.txt"});
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.command,
-            "git stash push -m pick --include-untracked -- \":(literal,top)a.txt\" \":(literal,top)new.txt\"");
+            "git stash push -m pick --include-untracked -- a.txt new.txt");
   EXPECT_EQ(result.data, (nlohmann::json{
                              {"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}, {"left", 3}}));
   EXPECT_EQ(porcelain(repo), " M b.txt\n M c.txt\n?? other.txt");
@@ -169,6 +169,7 @@ TEST_F(Stash, ChosenPathsAreLiteralAndCountFromTheTop) {
   write_file(repo / "sub/s.txt", "s changed\n");
   CommandResult result = stash(repo / "sub", std::nullopt, std::vector<std::string>{"[ab].txt", "sub/s.txt"});
   ASSERT_TRUE(result.success) << result.raw_stderr.value_or("");
+  EXPECT_EQ(result.command, "git stash push --include-untracked -- \"[ab].txt\" sub/s.txt");
   EXPECT_EQ(porcelain(repo), " M a.txt\n M b.txt");
 }
 

@@ -196,7 +196,7 @@ TEST_F(WholeFile, GitsRefusalComesBackUnchanged) {
   commit_file(repo, "a.txt", "one\n");
   auto staged = git::commands::stage_file_sync(repo.string(), "missing.txt");
   ASSERT_FALSE(staged);
-  EXPECT_NE(staged.error().find("did not match any files"), std::string::npos) << staged.error();
+  EXPECT_EQ(staged.error(), "fatal: pathspec 'missing.txt' did not match any files\n");
   auto unstaged = git::commands::unstage_file_sync((root() / "nowhere").string(), "a.txt");
   ASSERT_FALSE(unstaged);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "git/console_terminal.h"
 #include "git/runner.h"
 #include "text.h"
 
@@ -57,10 +58,19 @@ bool console_word_is_remote(std::string_view first) {
   return false;
 }
 
+std::string without_git_word(std::string_view typed) {
+  std::string text = text::trim(typed);
+  if (!text.starts_with("git")) return text;
+  if (text.size() == 3) return "";
+  if (text::white_space_length(text, 3) == 0) return text;
+  return text::trim(std::string_view(text).substr(3));
+}
+
 std::expected<RawCommandOutput, std::string> run_raw_command_sync(std::string repo_path, std::string input) {
-  std::string typed = text::trim(input);
+  std::string typed = without_git_word(input);
   std::vector<std::string> args = split_command_line(typed);
   if (args.empty()) return RawCommandOutput{"git", false, "", kNothingToRunText};
+  if (auto refusal = needs_terminal_text(args)) return RawCommandOutput{"git " + typed, false, "", std::move(*refusal)};
   // Any line may change the repository, so a local one gets the write limit.
   auto run = console_word_is_remote(args.front()) ? run_git_remote(repo_path, args) : run_git_write(repo_path, args);
   if (!run) return std::unexpected(run.error());

@@ -27,6 +27,10 @@ inline constexpr const char* kNothingToRunText = "nothing to run";
 // quotes group up to the same quote (no escapes), touching parts join.
 std::vector<std::string> split_command_line(std::string_view text);
 
+// The typed text, trimmed, without a first word "git": learners type the
+// program's name too, and git has no command of that name.
+std::string without_git_word(std::string_view typed);
+
 // Whether a command whose first argument is `first` talks to a remote (and
 // runs as a remote run); any other runs with the limit of a write.
 bool console_word_is_remote(std::string_view first);

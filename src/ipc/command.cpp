@@ -40,7 +40,7 @@ bool is_remote_call(std::string_view name, const nlohmann::json& args) {
   const nlohmann::json* input = find_arg(args, "input");
   if (!input || !input->is_string()) return false;
   // A console line is remote when the console runs it as a remote run.
-  auto words = git::raw::split_command_line(text::trim(input->get_ref<const std::string&>()));
+  auto words = git::raw::split_command_line(git::raw::without_git_word(input->get_ref<const std::string&>()));
   return !words.empty() && git::raw::console_word_is_remote(words.front());
 }
 

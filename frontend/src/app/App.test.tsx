@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setInvokeForTests } from "../bridge/invoke";
 import { backEnd, type Handler } from "../bridge/fakeBackEnd";
+import { wireSuccess } from "../bridge/testRecords";
+import { invitationText } from "../explain/ActionDetailsPanel";
 import App from "./App";
 import { startGitCheckEarly } from "./useStartup";
 
@@ -162,6 +164,21 @@ describe("App with a repository", () => {
     expect(screen.getByRole("tab", { name: "stash" })).toHaveAttribute("aria-selected", "true");
     fireEvent.click(screen.getByRole("button", { name: "switch repo" }));
     expect(await screen.findByLabelText("repository path")).toHaveValue("  /work/demo ");
+  });
+
+  it("entering another repository clears the last explanation", async () => {
+    backEnd(repoHandlers({ pull: () => ({ ...wireSuccess, data: { commits: 1, remote: "origin" }, command: "git pull --no-rebase" }) }));
+    render(<App />);
+    await openByPath("/work/old");
+    fireEvent.click(await screen.findByRole("button", { name: "pull" }));
+    const panel = () => screen.getByRole("complementary", { name: "what happened" });
+    await waitFor(() => expect(panel()).toHaveTextContent("pulled 1 commit from origin."));
+    fireEvent.click(screen.getByRole("button", { name: "switch repo" }));
+    fireEvent.change(await screen.findByLabelText("repository path"), { target: { value: "/work/new" } });
+    fireEvent.click(screen.getByRole("button", { name: "open" }));
+    await waitFor(() => expect(screen.getByTestId("current-branch")).toHaveTextContent("main"));
+    expect(panel()).toHaveTextContent(invitationText);
+    expect(panel()).not.toHaveTextContent("pulled 1 commit");
   });
 
   it("takes the header's branch from the loaded branch list", async () => {

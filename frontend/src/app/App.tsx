@@ -20,7 +20,7 @@ import { GitMissingScreen } from "../repo/GitMissingScreen";
 import { OpenRepoScreen } from "../repo/OpenRepoScreen";
 import type { GitIdentity } from "../bridge/types";
 import { HunkLineEditor } from "../staging/HunkLineEditor";
-import { CommitGraphView } from "../graph";
+import { CommitGraphView, commitOfRef } from "../graph";
 import { RevertConfirmDialog, UndoConfirmDialog } from "../reset/CommitActionDialogs";
 import { ResetDialog } from "../reset/ResetDialog";
 import { UndoControls } from "../reset/UndoControls";
@@ -77,6 +77,8 @@ export default function App() {
       commitActions.setRevertTarget(null);
       paused.setPausedOp(null);
       preview.setPreviewFiles(null);
+      // The last explanation belongs to the repository that was left.
+      ops.setLastAction(null);
     },
     onTourOffer: () => setTourOfferOpen(true),
     onPausedState: (state) => paused.followRepository(state),
@@ -445,7 +447,9 @@ export default function App() {
             title="force push instead?"
             message={forcePushMessage(ops.forcePushOffer.remote)}
             confirmLabel="force push"
-            onConfirm={() => quietly(remoteOps.confirmForcePush())}
+            onConfirm={() =>
+              quietly(remoteOps.confirmForcePush(commitOfRef(repository.graph.commits, ops.forcePushOffer?.remote ?? "")))
+            }
             onCancel={() => ops.setForcePushOffer(null)}
             busy={ops.busy === "forcePush"}
           />

@@ -31,8 +31,18 @@ describe("App's remote operations", () => {
   beforeEach(() => window.localStorage.clear());
   afterEach(() => setInvokeForTests(null));
 
-  it("a push refused over commits reset past offers the force push, which runs on confirm", async () => {
+  it("a push refused over commits reset past offers the force push, which runs on confirm leased on the shown upstream", async () => {
+    const shown = "a".repeat(40);
     const calls = backEnd({
+      commit_graph: () => ({
+        lane_count: 1,
+        has_more: false,
+        commits: [
+          { hash: "b".repeat(40), parents: [], author: "a", date: "now", message: "m", refs: ["HEAD -> main"], lane: 0, row: 0, on_remote: false },
+          { hash: shown, parents: [], author: "a", date: "now", message: "m", refs: ["origin/main"], lane: 0, row: 1, on_remote: true },
+        ],
+        edges: [],
+      }),
       push: () => ({
         ...wireSuccess,
         success: false,
@@ -50,7 +60,7 @@ describe("App's remote operations", () => {
         "them back. force-pushing makes origin/main match your branch exactly.",
     );
     fireEvent.click(within(dialog).getByRole("button", { name: "force push" }));
-    await waitFor(() => expect(calls.map((c) => c[0])).toContain("force_push"));
+    await waitFor(() => expect(calls.find((c) => c[0] === "force_push")?.[1]).toEqual({ repoPath: "/work/demo", expectedHash: shown }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
   });
 

@@ -116,13 +116,16 @@ describe("useRemoteOperations", () => {
     ]);
   });
 
-  it("confirmForcePush closes the offer, force-pushes and pulses HEAD", async () => {
+  it.each([
+    [undefined, 'force_push:{"repoPath":"/repo","expectedHash":null}'],
+    ["c".repeat(40), `force_push:{"repoPath":"/repo","expectedHash":"${"c".repeat(40)}"}`],
+  ])("confirmForcePush(%s) closes the offer, force-pushes and pulses HEAD", async (expected, sent) => {
     const { calls, ops } = setUp(() => wireSuccess);
-    await act(() => ops.current.confirmForcePush());
+    await act(() => ops.current.confirmForcePush(expected));
     expect(calls).toEqual([
       "offer:null",
       "busy:forcePush",
-      'force_push:{"repoPath":"/repo"}',
+      sent,
       "explain:forcePush",
       "undo",
       "refresh",

@@ -55,12 +55,17 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
     });
   }
 
-  async function confirmForcePush() {
+  // `expectedHash`: where the graph shows the upstream, the value the lease holds the remote to.
+  async function confirmForcePush(expectedHash: string | null = null) {
     if (!ctx.repo) return;
     dialogs.setForcePushOffer(null);
     // Recorded under "push"; a force push carries no commit count, so the
     // undo model makes no entry for it.
-    await runExplainedOperation(ctx, { kind: "forcePush", undoKind: "push", run: ipcApi.forcePush });
+    await runExplainedOperation(ctx, {
+      kind: "forcePush",
+      undoKind: "push",
+      run: (path) => ipcApi.forcePush(path, expectedHash),
+    });
   }
 
   return { runSidebarCommand, confirmStash, confirmForcePush };

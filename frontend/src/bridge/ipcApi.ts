@@ -125,7 +125,10 @@ export const ipcApi = {
   // remote sync and stash
   pull: (repoPath: string): Promise<CommandResult> => result("pull", { repoPath }),
   push: (repoPath: string): Promise<CommandResult> => result("push", { repoPath }),
-  forcePush: (repoPath: string): Promise<CommandResult> => result("force_push", { repoPath }),
+  // expectedHash: the full hash the window showed the upstream at; the remote
+  // branch is overwritten only while it is still there.
+  forcePush: (repoPath: string, expectedHash?: string | null): Promise<CommandResult> =>
+    result("force_push", { repoPath, expectedHash: expectedHash ?? null }),
   // Untracked files are stashed with chosen paths, and without any when includeUntracked is true.
   stash: (
     repoPath: string,

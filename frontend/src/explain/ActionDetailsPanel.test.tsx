@@ -149,6 +149,46 @@ describe("ActionDetailsPanel", () => {
     expect(container.querySelector("[data-diagram-box]")).toBeNull();
   });
 
+  it("shows full commit hashes short, with the full hash on hover and when copied", () => {
+    const target = "0123456789abcdef0123456789abcdef01234567";
+    const reset = buildActionDetails(
+      "reset",
+      succeeded({ mode: "hard", commits: 1, branch: "main", target, before: "fedcba9", after: "0123456" }, `git reset --hard ${target}`),
+    );
+    const { container } = render(<ActionDetailsPanel details={reset} running={null} runningLabel={null} />);
+    const panel = container.querySelector("aside")!;
+    expect(panel.textContent).not.toContain(target);
+    expect(screen.getByText("git reset --hard", { exact: false })).toHaveTextContent(/^git reset --hard 0123456$/);
+    expect(screen.getByText("moved main back to", { exact: false })).toHaveTextContent(
+      "moved main back to 0123456 and discarded the 1 commit and their changes.",
+    );
+    const shown = [...panel.querySelectorAll("[data-full-hash]")];
+    expect(shown.length).toBeGreaterThanOrEqual(3);
+    for (const span of shown) expect(span).toHaveAttribute("title", target);
+
+    const command = screen.getByText("git reset --hard", { exact: false });
+    const selection = window.getSelection()!;
+    selection.selectAllChildren(command);
+    const copied = new Map<string, string>();
+    const event = new Event("copy", { bubbles: true, cancelable: true });
+    Object.assign(event, { clipboardData: { setData: (kind: string, text: string) => copied.set(kind, text) } });
+    command.dispatchEvent(event);
+    expect(copied.get("text/plain")).toBe(`git reset --hard ${target}`);
+    expect(event.defaultPrevented).toBe(true);
+  });
+
+  it.each([
+    ["revert", { commits: 2, branch: "main", target: "0123456789abcdef0123456789abcdef01234567" }],
+    ["createBranch", { branch: "topic", from: "0123456789abcdef0123456789abcdef01234567" }],
+  ] as const)("names a commit short in the %s diagram, full on hover", (kind, data) => {
+    const { container } = render(
+      <ActionDetailsPanel details={buildActionDetails(kind, succeeded(data))} running={null} runningLabel={null} />,
+    );
+    const box = container.querySelector("[data-diagram-box]")!;
+    expect(box.textContent).not.toContain("0123456789abcdef");
+    expect(within(box as HTMLElement).getByTitle("0123456789abcdef0123456789abcdef01234567")).toHaveTextContent(/^0123456$/);
+  });
+
   it("shows git's text as text, never as markup", () => {
     const markup = '<img src=x onerror="alert(1)"><b>bold</b>';
     const { container } = render(

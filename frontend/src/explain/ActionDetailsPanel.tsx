@@ -1,9 +1,11 @@
 import { AnimatePresence, MotionConfig, motion } from "framer-motion";
-import type { CSSProperties } from "react";
+import type { ClipboardEvent, CSSProperties } from "react";
 import { RunningTime } from "../app/RunningTime";
 import { usePrefersReducedMotion } from "../graph";
 import type { ActionDetails } from "./actionDetails";
 import { DetailsSection } from "./DetailsSection";
+import { HashText } from "./HashText";
+import { expandShortHashes, fullHashesIn } from "./hashText";
 import { monospace } from "../frame/fonts";
 import { diagramFor } from "./diagramModel";
 import { OperationDiagram } from "./OperationDiagram";
@@ -90,8 +92,17 @@ function DetailsView({ details }: { details: ActionDetails }) {
     before: details.before,
     after: details.after,
   };
+  // Copying a short hash from here copies the full one.
+  const hashes = fullHashesIn([details.command, details.meaning, details.result, ...details.steps, labels.target, labels.from]);
+  function copyFullHashes(e: ClipboardEvent<HTMLDivElement>) {
+    const selected = window.getSelection()?.toString() ?? "";
+    const full = expandShortHashes(selected, hashes);
+    if (full === selected) return;
+    e.clipboardData.setData("text/plain", full);
+    e.preventDefault();
+  }
   return (
-    <>
+    <div onCopy={copyFullHashes}>
       {/* kinds without a picture get no empty box */}
       {!details.isError && diagramFor(diagram) !== null && (
         <div
@@ -123,11 +134,13 @@ function DetailsView({ details }: { details: ActionDetails }) {
             overflowWrap: "anywhere",
           }}
         >
-          {details.command}
+          <HashText text={details.command} />
         </div>
       </DetailsSection>
       <DetailsSection label="what this does">
-        <div style={{ fontSize: 13, color: "var(--text-secondary)", lineHeight: 1.5 }}>{details.meaning}</div>
+        <div style={{ fontSize: 13, color: "var(--text-secondary)", lineHeight: 1.5 }}>
+          <HashText text={details.meaning} />
+        </div>
       </DetailsSection>
       {details.steps.length > 0 && (
         <DetailsSection label="what happened, step by step">
@@ -141,7 +154,9 @@ function DetailsView({ details }: { details: ActionDetails }) {
                 style={{ display: "flex", gap: 8, fontSize: 12.5, color: "var(--text-secondary)", lineHeight: 1.4 }}
               >
                 <span style={stepBadge}>{i + 1}</span>
-                <span>{step}</span>
+                <span>
+                  <HashText text={step} />
+                </span>
               </motion.li>
             ))}
           </ol>
@@ -163,10 +178,10 @@ function DetailsView({ details }: { details: ActionDetails }) {
             overflowWrap: "anywhere",
           }}
         >
-          {details.result}
+          <HashText text={details.result} />
         </div>
       </DetailsSection>
-    </>
+    </div>
   );
 }
 

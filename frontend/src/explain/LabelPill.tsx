@@ -1,4 +1,5 @@
 import { truncateLabel } from "./diagramModel";
+import { shortenHashes } from "./hashText";
 
 export interface LabelPillProps {
   label: string;
@@ -27,7 +28,7 @@ export function LabelPill({ label, color, muted = false }: LabelPillProps) {
         textOverflow: "ellipsis",
       }}
     >
-      {truncateLabel(label, 13)}
+      {truncateLabel(shortenHashes(label), 13)}
     </span>
   );
 }

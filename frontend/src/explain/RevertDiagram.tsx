@@ -1,6 +1,7 @@
 import { motion } from "framer-motion";
 import { monospace } from "../frame/fonts";
 import { DIAGRAM_WIDTH, revertMadeText, revertRows, truncateLabel } from "./diagramModel";
+import { shortenHashes } from "./hashText";
 
 export interface RevertDiagramProps {
   target: string;
@@ -14,7 +15,7 @@ export function RevertDiagram({ target, count }: RevertDiagramProps) {
       <div style={{ display: "flex", alignItems: "center", gap: 7, marginBottom: 7 }}>
         <span style={{ width: 8, height: 8, borderRadius: "50%", background: "var(--text-muted)", flexShrink: 0 }} />
         <span title={target} style={{ fontSize: 10.5, fontFamily: monospace, color: "var(--text-muted)" }}>
-          {truncateLabel(target, 24)}
+          {truncateLabel(shortenHashes(target), 24)}
         </span>
       </div>
       <div

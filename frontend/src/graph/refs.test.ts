@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { isHeadCommit, parseRefLabel, refLegend, splitOverflow } from "./refs";
+import { commitOfRef, isHeadCommit, parseRefLabel, refLegend, splitOverflow } from "./refs";
 import { commit } from "./testGraphs";
 
 describe("reference labels", () => {
@@ -16,6 +16,18 @@ describe("reference labels", () => {
     expect(isHeadCommit({ refs: ["HEAD -> feature/x"] })).toBe(true);
     expect(isHeadCommit({ refs: ["origin/HEAD", "main"] })).toBe(false);
   });
+});
+
+describe("commitOfRef", () => {
+  const commits = [
+    commit("a", [], 1, 0, { refs: ["HEAD -> main"] }),
+    commit("b", [], 9, 1, { refs: ["tag: v1", "origin/main"] }),
+  ];
+  it.each([
+    ["origin/main", "b"],
+    ["main", "a"],
+    ["origin/feat", null],
+  ])("%s is on %s", (label, hash) => expect(commitOfRef(commits, label)).toBe(hash));
 });
 
 describe("refLegend", () => {

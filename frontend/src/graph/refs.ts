@@ -20,6 +20,12 @@ export function isHeadCommit(commit: Pick<GraphCommit, "refs">): boolean {
   return commit.refs.some((ref) => ref === "HEAD" || ref.startsWith(HEAD_PREFIX));
 }
 
+// The hash of the commit that the graph shows `label` on (a branch or a
+// remote-tracking branch such as "origin/main"), or null when no loaded row carries it.
+export function commitOfRef(commits: GraphCommit[], label: string): string | null {
+  return commits.find((commit) => commit.refs.some((ref) => parseRefLabel(ref).label === label))?.hash ?? null;
+}
+
 export interface LegendEntry extends RefLabel {
   color: string;
 }

@@ -61,6 +61,20 @@ describe("GitConsole", () => {
     expect(field()).toHaveValue("");
   });
 
+  it("shows that a line is running until git answers", async () => {
+    let answer: (a: Answer) => void = () => {};
+    backEnd(() => new Promise<Answer>((resolve) => (answer = resolve)));
+    render(<GitConsole repoPath="/r" onRan={() => {}} />);
+    expect(screen.queryByRole("status")).toBeNull();
+    await runTyped("fetch");
+    expect(screen.getByRole("status")).toHaveTextContent("running…");
+    expect(field()).toBeDisabled();
+    expect(field()).toHaveAttribute("aria-busy", "true");
+    await act(async () => answer({ command: "git fetch", success: true, stdout: "", stderr: "" }));
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(field()).toBeEnabled();
+  });
+
   it("a rejected run adds no entry and keeps the text", async () => {
     setInvokeForTests(async () => Promise.reject("failed to run git: No such file or directory (os error 2)"));
     const onRan = vi.fn();

@@ -4,6 +4,7 @@ import { trimWhiteSpace } from "../repo/inputs";
 import {
   type ConsoleEntry,
   consoleDefaultHeight,
+  consoleRunningText,
   draggedHeight,
   newEntry,
   recallNewer,
@@ -173,6 +174,7 @@ export function GitConsole({ repoPath, onRan }: GitConsoleProps) {
           <span style={{ fontFamily: monospace, fontSize: 12.5, color: "var(--text-muted)" }}>git</span>
           <input
             aria-label="git command"
+            aria-busy={running}
             value={input}
             disabled={running}
             placeholder="type a git command and press enter…"
@@ -192,6 +194,11 @@ export function GitConsole({ repoPath, onRan }: GitConsoleProps) {
               color: "var(--text-primary)",
             }}
           />
+          {running && (
+            <span role="status" style={{ fontSize: 11, color: "var(--text-muted)" }}>
+              {consoleRunningText}
+            </span>
+          )}
           {entries.length > 0 && (
             <button
               type="button"

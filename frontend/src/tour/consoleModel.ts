@@ -4,6 +4,8 @@ export const consoleMaxEntries = 50;
 export const consoleMinHeight = 60;
 export const consoleMaxHeight = 600;
 export const consoleDefaultHeight = 220;
+// Beside the field while git runs the line.
+export const consoleRunningText = "running…";
 
 export interface ConsoleEntry extends RawCommandOutput {
   id: string;

@@ -1,5 +1,6 @@
 #include "git/commands/command_result.h"
 
+#include "git/commands/pathspec.h"
 #include "text.h"
 
 namespace git::commands {
@@ -26,7 +27,7 @@ CommandResult ok(std::string command, nlohmann::json data) {
 
 CommandResult failure(std::string command, std::string text) {
   CommandResult r;
-  r.raw_stderr = std::move(text);
+  r.raw_stderr = without_pathspec_magic(text);
   r.command = std::move(command);
   return r;
 }
@@ -70,7 +71,10 @@ bool needs_quoting(std::string_view arg) {
 
 std::string display_command(const std::vector<std::string>& args) {
   std::string line = "git";
-  for (const auto& arg : args) {
+  bool paths = false;  // after "--" every argument is a path
+  for (const auto& given : args) {
+    std::string_view arg = paths ? path_as_typed(given) : std::string_view(given);
+    paths = paths || given == "--";
     line.push_back(' ');
     if (!needs_quoting(arg)) {
       line += arg;

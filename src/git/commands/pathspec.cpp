@@ -4,10 +4,30 @@
 
 namespace git::commands {
 
+namespace {
+constexpr std::string_view kLiteralTopMagic = ":(literal,top)";
+}
+
 std::string literal_top_pathspec(std::string_view path) {
-  std::string spec = ":(literal,top)";
+  std::string spec(kLiteralTopMagic);
   spec += path;
   return spec;
+}
+
+std::string_view path_as_typed(std::string_view arg) {
+  if (arg.starts_with(kLiteralTopMagic)) arg.remove_prefix(kLiteralTopMagic.size());
+  return arg;
+}
+
+std::string without_pathspec_magic(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    std::size_t found = text.find(kLiteralTopMagic, at);
+    out.append(text.substr(at, found - at));
+    if (found == std::string_view::npos) return out;
+    at = found + kLiteralTopMagic.size();
+  }
 }
 
 std::vector<std::string_view> path_parts(std::string_view path) {

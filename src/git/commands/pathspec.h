@@ -16,6 +16,14 @@ namespace git::commands {
 // per-path, so the rest of the command line keeps its meaning.
 std::string literal_top_pathspec(std::string_view path);
 
+// A path as a user would type it: `arg` without the magic that
+// literal_top_pathspec puts in front; any other argument unchanged.
+std::string_view path_as_typed(std::string_view arg);
+
+// git's text with every mention of that magic taken out, so that its
+// messages name paths as the user knows them ("pathspec 'nope' did not match").
+std::string without_pathspec_magic(std::string_view text);
+
 // The parts of a slash-separated path; empty parts and "." are left out.
 std::vector<std::string_view> path_parts(std::string_view path);
 

@@ -87,7 +87,7 @@ std::string label_of(char x, char y, bool staged) {
 std::expected<void, std::string> run_or_fail(const std::string& repo_path, const std::vector<std::string>& args) {
   auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
-  if (!out->success) return std::unexpected(std::move(out->stderr_text));
+  if (!out->success) return std::unexpected(without_pathspec_magic(out->stderr_text));
   return {};
 }
 
