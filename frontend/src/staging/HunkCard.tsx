@@ -55,7 +55,7 @@ export const HunkCard = memo(function HunkCard({
   const dimmed = (busyHunk !== null && !running) || selectedCount === 0;
   const counts = lineCount(selectedCount, changed);
   const label = (verb: string) => (running ? "…" : `${verb} ${counts}`);
-  // Called on mounting and on leaving only: whether the card grew into place
+  // Called on mounting and unmounting only: whether the card grew into place
   // matters for its first height alone.
   const elementRef = useCallback(
     (element: HTMLDivElement | null) => onElement(hunk, element, enter),
