@@ -67,7 +67,13 @@ describe("views back end", () => {
       conflict: false,
       non_fast_forward: false,
       raw_stderr: null,
-      data: { after: "working directory clean", before: "1 changed file", files: 1 },
+      data: {
+        after: "working directory clean",
+        before: "1 changed file",
+        files: 1,
+        left: 0,
+        stashHash: git("rev-parse", "refs/stash").trim(),
+      },
       command: 'git stash push -m "half done"',
     });
     const listed = await invoke("list_stashes");
@@ -76,6 +82,7 @@ describe("views back end", () => {
     assert.equal(listed.value[0].message, "On main: half done");
     assert.equal(listed.value[0].branch, "main");
     assert.equal(typeof listed.value[0].date, "string");
+    assert.equal(listed.value[0].hash, saved.value.data.stashHash);
     const stashRef = listed.value[0].stash_ref;
     assert.deepEqual((await invoke("apply_stash", { stashRef })).value.data, { stashRef });
     git("checkout", "--", "a.txt");
