@@ -98,7 +98,7 @@ TEST_F(Stash, EverythingWithUntrackedFilesLeavesNothing) {
 
   // A list of chosen files takes its untracked ones anyway; false asks for nothing more.
   EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"new.txt"}, true).command,
-            "git stash push --include-untracked -- \":(literal,top)new.txt\"");
+            "git stash push --include-untracked -- new.txt");
   EXPECT_EQ(stash(repo, std::nullopt, std::nullopt, false).command, "git stash push");
   EXPECT_EQ(porcelain(repo), "?? dir/");
 }
