@@ -72,6 +72,16 @@ TEST(ArgumentKinds, OptionalStringTreatsAbsentAndNullAsNone) {
   EXPECT_FALSE(accepts(spec, json::parse(R"({"remoteUrl":5})")));
 }
 
+TEST(ArgumentKinds, OptionalBoolTreatsAbsentAndNullAsNoneAndTakesOnlyTheLiterals) {
+  ipc::OptionalBool spec{"expectedUncommitted"};
+  EXPECT_EQ(spec.read(json::parse(R"({})"), "c"), std::nullopt);
+  EXPECT_EQ(spec.read(json::parse(R"({"expectedUncommitted":null})"), "c"), std::nullopt);
+  EXPECT_EQ(spec.read(json::parse(R"({"expectedUncommitted":false})"), "c"), std::optional<bool>(false));
+  EXPECT_EQ(spec.read(json::parse(R"({"expectedUncommitted":true})"), "c"), std::optional<bool>(true));
+  EXPECT_FALSE(accepts(spec, json::parse(R"({"expectedUncommitted":0})")));
+  EXPECT_FALSE(accepts(spec, json::parse(R"({"expectedUncommitted":"true"})")));
+}
+
 TEST(ArgumentKinds, OptionalStringArrayKeepsEmptyApartFromNone) {
   ipc::OptionalStringArray spec{"paths"};
   auto empty = spec.read(json::parse(R"({"paths":[]})"), "stash");

@@ -112,6 +112,13 @@ bool Bool::read(const nlohmann::json& args, std::string_view command) const {
   return value->get<bool>();
 }
 
+std::optional<bool> OptionalBool::read(const nlohmann::json& args, std::string_view command) const {
+  const nlohmann::json* value = find_arg(args, key);
+  if (!value || value->is_null()) return std::nullopt;
+  if (!value->is_boolean()) wrong_type(command, key, *value, "a boolean");
+  return value->get<bool>();
+}
+
 std::vector<std::uint64_t> UnsignedArray::read(const nlohmann::json& args, std::string_view command) const {
   const nlohmann::json* value = find_arg(args, key);
   if (!value) missing(command, key);

@@ -52,6 +52,11 @@ struct Bool {
   bool read(const nlohmann::json& args, std::string_view command) const;
 };
 
+struct OptionalBool {
+  std::string_view key;
+  std::optional<bool> read(const nlohmann::json& args, std::string_view command) const;
+};
+
 struct UnsignedArray {
   std::string_view key;
   std::vector<std::uint64_t> read(const nlohmann::json& args, std::string_view command) const;
