@@ -54,7 +54,8 @@ describe("undo in the real window", () => {
     await commitFromPanel("new.txt", "add new");
     assert.equal(r.git("log", "-1", "--format=%s"), "add new");
     await undoLast(app.session, "undo commit");
-    await app.session.waitFor(panelSays, 10000, ["undone."]);
+    // The sentence says what stays, as git's status does.
+    await app.session.waitFor(panelSays, 10000, ["undone. 1 file stays staged."]);
     assert.equal(r.git("rev-parse", "HEAD"), before);
     assert.equal(r.git("status", "--porcelain"), "A  new.txt");
     r.git("rm", "-q", "--cached", "new.txt");
@@ -99,7 +100,7 @@ describe("undo in the real window", () => {
     await undoButtonReads(s, "undo reset");
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     await undoLast(s, "undo reset");
-    await s.waitFor(panelSays, 10000, ["undone."]);
+    await s.waitFor(panelSays, 10000, ["undone. 1 file stays changed in your working directory."]);
     await idle(s);
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
     // The uncommitted edit survived both resets.
@@ -117,6 +118,8 @@ describe("undo in the real window", () => {
     await undoLast(s, "undo commit");
     await s.waitFor(panelSays, 10000, ["main has moved since then"]);
     await idle(s);
+    // Nothing ran, so no command line is shown as if it had.
+    assert.equal(await s.execute(`return document.querySelector('aside[aria-label="what happened"]').textContent.includes("git reset")`), false);
     assert.equal(r.git("rev-parse", "HEAD"), head);
     assert.equal(r.git("status", "--porcelain"), "");
     // The entry stays for later.
