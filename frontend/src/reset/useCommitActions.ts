@@ -21,7 +21,7 @@ export interface ResetFlow {
 export const commitActionRange = (context: CommitActionContext) => `${context.target.hash}..${context.head.hash}`;
 
 // What the user saw when confirming, for the back end to check again.
-export const resetExpectation = (preflight: ResetPreflight): ResetExpectation => ({
+const resetExpectation = (preflight: ResetPreflight): ResetExpectation => ({
   branch: preflight.currentBranch,
   head: preflight.head,
   hasUncommittedChanges: preflight.hasUncommittedChanges,
@@ -76,7 +76,8 @@ export function useCommitActions(ctx: OperationHookContext) {
     const context = commitActionContextIn(graph, flow.context.target.hash);
     if (!context) return false;
     const preflight = await ipcApi.resetPreflight(repoPath, context.target.hash);
-    setResetFlow({ context, preflight, step: preflight.alreadyPushedCount > 0 ? "warning" : "confirmDiscard", mode: "hard", notice });
+    const step = preflight.alreadyPushedCount > 0 ? "warning" : "confirmDiscard";
+    setResetFlow({ context, preflight, step, mode: "hard", notice });
     ctx.loadPreviewFiles(repoPath, commitActionRange(context));
     return true;
   }
@@ -87,8 +88,11 @@ export function useCommitActions(ctx: OperationHookContext) {
     if (!repo || !flow) return;
     ctx.setBusy("reset");
     try {
-      const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode, resetExpectation(flow.preflight));
-      if (mode === "hard" && isStale(result) && (await showFactsAgain(repo.path, flow, result.rawStderr ?? ""))) return;
+      const expected = resetExpectation(flow.preflight);
+      const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode, expected);
+      if (mode === "hard" && isStale(result) && (await showFactsAgain(repo.path, flow, result.rawStderr ?? ""))) {
+        return;
+      }
       const details = ctx.applyResult("reset", result);
       if (!details.isError) ctx.recordUndo(undoActionFor("reset", result));
       setResetFlow(null);

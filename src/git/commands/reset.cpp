@@ -72,13 +72,13 @@ CommandResult stale_refusal(std::string text) {
   return result;
 }
 
-// Why the facts a reset was confirmed on no longer hold, or nothing when they do.
 struct ResetExpectation {
   std::optional<std::string> branch;
   std::optional<std::string> head;
   std::optional<bool> uncommitted;
 };
 
+// Why the facts a reset was confirmed on no longer hold, or nothing when they do.
 std::expected<std::optional<std::string>, std::string> changed_since_confirmed(
     const std::string& repo_path, const std::string& branch, const std::string& head, bool hard,
     const ResetExpectation& expected) {
@@ -102,6 +102,14 @@ std::expected<std::optional<std::string>, std::string> changed_since_confirmed(
     }
   }
   return std::nullopt;
+}
+
+// HEAD's full hash, or nothing before the first commit.
+std::expected<std::optional<std::string>, std::string> head_hash(const std::string& repo_path) {
+  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  if (!head) return std::unexpected(std::move(head.error()));
+  if (!head->success) return std::nullopt;
+  return text::trim(head->stdout_text);
 }
 
 std::optional<std::string> mode_option(const std::string& mode) {
@@ -157,11 +165,9 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
 
   auto dirty = has_uncommitted_changes(repo_path);
   if (!dirty) return std::unexpected(std::move(dirty.error()));
-  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  auto head = head_hash(repo_path);
   if (!head) return std::unexpected(std::move(head.error()));
-  std::optional<std::string> head_hash;
-  if (head->success) head_hash = text::trim(head->stdout_text);
-  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(head_hash)};
+  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(*head)};
 }
 
 std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_path, std::string target,
@@ -205,11 +211,9 @@ std::expected<CommandResult, std::string> uncommit_to_sync(std::string repo_path
 std::expected<HeadState, std::string> head_state_sync(std::string repo_path) {
   auto branch = current_branch_name(repo_path);
   if (!branch) return std::unexpected(std::move(branch.error()));
-  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  auto head = head_hash(repo_path);
   if (!head) return std::unexpected(std::move(head.error()));
-  HeadState state{std::move(*branch), std::nullopt};
-  if (head->success) state.head = text::trim(head->stdout_text);
-  return state;
+  return HeadState{std::move(*branch), std::move(*head)};
 }
 
 }  // namespace git::commands
