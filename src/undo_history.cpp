@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "git/runner.h"
 #include "text.h"
 
 namespace undo_history {
@@ -193,6 +194,13 @@ void from_json(const nlohmann::json& j, UndoHistoryEntry& value) {
 }
 
 std::filesystem::path history_file(const std::string& repo_path) {
+  // A subfolder's ".git" does not exist and a linked worktree's is a file:
+  // git names the folder that holds this working tree's own state.
+  auto dir = git::run_git_read_only(repo_path, {"rev-parse", "--absolute-git-dir"});
+  if (dir && dir->success) {
+    std::string folder = text::trim(dir->stdout_text);
+    if (!folder.empty()) return std::filesystem::path(folder) / kFileName;
+  }
   return std::filesystem::path(repo_path) / ".git" / kFileName;
 }
 

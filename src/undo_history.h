@@ -1,6 +1,6 @@
 #pragma once
 // The undo history of a repository across runs: one JSON file inside its
-// ".git" folder. The entries are the front end's; this module only checks
+// git folder (for a linked worktree, the worktree's own). The entries are the front end's; this module only checks
 // their shape, reads them strictly and writes them in one fixed layout.
 
 #include <cstdint>
@@ -31,7 +31,8 @@ void from_json(const nlohmann::json& j, UndoHistoryEntry& value);
 
 inline constexpr const char* kFileName = "vostrel-undo-history.json";
 
-// The repository path as received, ".git", the file name.
+// The git folder as git reports it for the repository path, and the file
+// name; the path's own ".git" when git cannot tell (no repository there).
 std::filesystem::path history_file(const std::string& repo_path);
 
 // The strict reading of a whole file's text: "{message} at line {l} column {c}" on failure.

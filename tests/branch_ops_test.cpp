@@ -102,6 +102,29 @@ TEST_F(BranchOps, SwitchFromDetachedHeadAndToTheCurrentBranch) {
   EXPECT_EQ(back.data["before"], "HEAD");
 }
 
+// From a detached HEAD the switch names the commit it left, and switching to
+// that commit is the way back: HEAD detached there again, not a checkout of
+// "HEAD" that changes nothing.
+TEST_F(BranchOps, ASwitchFromADetachedHeadRecordsTheCommitItLeftAndCanGoBackToIt) {
+  fs::path repo = repo_with_commit();
+  std::string first = git(repo, {"rev-parse", "HEAD"});
+  commit_file(repo, "b.txt", "b\n");
+  git(repo, {"switch", "-q", "--detach", first});
+  CommandResult away = done(git::commands::switch_branch_sync(repo.string(), "main"));
+  ASSERT_TRUE(away.success);
+  EXPECT_EQ(away.data["beforeCommit"], first);
+  EXPECT_EQ(head_branch(repo), "main");
+
+  CommandResult back = done(git::commands::switch_branch_sync(repo.string(), away.data["beforeCommit"]));
+  EXPECT_TRUE(back.success) << back.raw_stderr.value_or("");
+  EXPECT_EQ(head_branch(repo), "HEAD");
+  EXPECT_EQ(git(repo, {"rev-parse", "HEAD"}), first);
+  // From a branch nothing more is recorded.
+  git(repo, {"switch", "-q", "main"});
+  git(repo, {"branch", "-q", "other"});
+  EXPECT_FALSE(done(git::commands::switch_branch_sync(repo.string(), "other")).data.contains("beforeCommit"));
+}
+
 // A change git would overwrite (tracked or untracked): git's reason comes
 // back and nothing moves.
 TEST_F(BranchOps, ARefusedSwitchReportsGitsReasonAndChangesNothing) {
@@ -159,6 +182,7 @@ TEST_F(BranchOps, UncreateRefusesABranchWithCommitsOfItsOwn) {
   commit_file(repo, "t1.txt", "1\n");
   CommandResult one = done(git::commands::undo_create_branch_sync(repo.string(), "topic", "main"));
   EXPECT_EQ(one.raw_stderr, "topic already has 1 commit of its own. switch away instead of undoing its creation.");
+  EXPECT_EQ(one.command, "");  // nothing ran
   for (int i = 2; i <= 4; ++i) commit_file(repo, "t" + std::to_string(i) + ".txt", "t\n");
   CommandResult four = done(git::commands::undo_create_branch_sync(repo.string(), "topic", "main"));
   EXPECT_EQ(four.raw_stderr, "topic already has 4 commits of its own. switch away instead of undoing its creation.");

@@ -69,7 +69,8 @@ TEST_F(Reset, PreflightCountsTheCommitsThatLeaveAndWhatIsPushed) {
   write_file(repo / "untracked.txt", "u\n");
   EXPECT_TRUE(preflight(repo, hashes[0]).has_uncommitted_changes);
   EXPECT_EQ(ipc::to_wire(here), R"({"current_branch":"main","target":")" + head(repo) +
-                                    R"(","commits":0,"already_pushed_count":0,"has_uncommitted_changes":false})");
+                                    R"(","commits":0,"already_pushed_count":0,"has_uncommitted_changes":false,"head":")" +
+                                    head(repo) + R"("})");
 }
 
 TEST_F(Reset, ATargetGitCannotResolveIsRejectedWithGitsWordsAndNothingMoves) {
@@ -89,9 +90,11 @@ TEST_F(Reset, EachModeLeavesTheChangesWhereItSays) {
   struct Case {
     const char* mode;
     const char* status;  // porcelain of the working tree afterwards
+    int staged;
+    int changed;
   };
-  for (const Case& c : {Case{"soft", "A  three.txt\nA  two.txt"}, Case{"mixed", "?? three.txt\n?? two.txt"},
-                        Case{"hard", ""}}) {
+  for (const Case& c : {Case{"soft", "A  three.txt\nA  two.txt", 2, 0}, Case{"mixed", "?? three.txt\n?? two.txt", 0, 2},
+                        Case{"hard", "", 0, 0}}) {
     SCOPED_TRACE(c.mode);
     fs::path repo = make_repo(std::string("repo-") + c.mode);
     auto hashes = four_commits(repo);
@@ -101,8 +104,10 @@ TEST_F(Reset, EachModeLeavesTheChangesWhereItSays) {
     EXPECT_EQ(result.data, (nlohmann::json{{"after", hashes[1].substr(0, 7)},
                                            {"before", hashes[3].substr(0, 7)},
                                            {"branch", "main"},
+                                           {"changed", c.changed},
                                            {"commits", 2},
                                            {"mode", c.mode},
+                                           {"staged", c.staged},
                                            {"target", hashes[1]}}));
     EXPECT_EQ(head(repo), hashes[1]);
     EXPECT_EQ(git(repo, {"status", "--porcelain"}), c.status);
@@ -157,7 +162,7 @@ TEST_F(Reset, HardResetForUndoRefusesAnyUncommittedChangeEvenUntracked) {
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_FALSE(answer->success);
   EXPECT_EQ(answer->raw_stderr, "you have uncommitted changes - commit or stash them first, then undo.");
-  EXPECT_EQ(answer->command, "git reset --hard " + target);
+  EXPECT_EQ(answer->command, "");  // nothing ran
   EXPECT_EQ(answer->data, nlohmann::json::object());
   EXPECT_EQ(head(repo), hashes[3]);
 
@@ -165,7 +170,8 @@ TEST_F(Reset, HardResetForUndoRefusesAnyUncommittedChangeEvenUntracked) {
   answer = git::commands::hard_reset_to_sync(repo.string(), target);
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_TRUE(answer->success);
-  EXPECT_EQ(answer->data, (nlohmann::json{{"after", target}, {"before", hashes[3].substr(0, 7)}}));
+  EXPECT_EQ(answer->data, (nlohmann::json{
+                              {"after", target}, {"before", hashes[3].substr(0, 7)}, {"changed", 0}, {"staged", 0}}));
   EXPECT_EQ(head(repo), hashes[1]);
   EXPECT_FALSE(fs::exists(repo / "two.txt"));
 }
@@ -182,6 +188,9 @@ TEST_F(Reset, UncommitKeepsEveryChangeAndStagesTheCommitsLeftBehind) {
   EXPECT_EQ(answer->command, "git reset --soft " + hashes[2].substr(0, 7));
   EXPECT_EQ(head(repo), hashes[2]);
   EXPECT_EQ(git(repo, {"status", "--porcelain"}), " M base.txt\nM  one.txt\nA  three.txt");
+  // What stays different from the commit gone back to is counted.
+  EXPECT_EQ(answer->data["staged"], 2);
+  EXPECT_EQ(answer->data["changed"], 1);
 }
 
 TEST_F(Reset, UndoResetsReportGitsRefusal) {
@@ -192,6 +201,55 @@ TEST_F(Reset, UndoResetsReportGitsRefusal) {
   EXPECT_FALSE(answer->success);
   EXPECT_FALSE(answer->raw_stderr.value_or("").empty());
   EXPECT_EQ(answer->data, nlohmann::json::object());
+}
+
+// The facts a reset was confirmed on are checked again right before git runs:
+// when one changed, nothing runs and the answer says which, without a
+// command line. A soft or mixed reset leaves uncommitted work alone, so only
+// a hard one checks it.
+TEST_F(Reset, AResetWhoseConfirmedFactsChangedRunsNothing) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::optional<std::string> branch;
+    int head;  // the index of the commit expected at HEAD; -1 sends none
+    std::optional<bool> uncommitted;
+    bool edit_file;
+    const char* says;  // empty when the reset runs
+  };
+  const Case cases[] = {
+      {"hard_after_an_edit", "hard", "main", 3, false, true, "uncommitted changes that it didn't have"},
+      {"hard_after_the_edits_went", "hard", "main", 3, true, false, "your working directory changed since"},
+      {"hard_other_branch", "hard", "side", 3, false, false, "the current branch changed"},
+      {"mixed_moved_head", "mixed", "main", 2, std::nullopt, false, "main has moved since"},
+      {"soft_other_branch", "soft", "side", 3, std::nullopt, false, "it was side, now it's main"},
+      {"hard_unchanged", "hard", "main", 3, false, false, ""},
+      {"mixed_with_an_edit", "mixed", "main", 3, false, true, ""},
+      {"nothing_expected", "hard", std::nullopt, -1, std::nullopt, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo(std::string("repo-") + c.name);
+    auto hashes = four_commits(repo);
+    std::optional<std::string> expected_head;
+    if (c.head >= 0) expected_head = hashes[c.head];
+    if (c.edit_file) write_file(repo / "base.txt", "edited while the dialog was open\n");
+    auto answer = git::commands::reset_to_commit_sync(repo.string(), hashes[1], c.mode, c.branch, expected_head,
+                                                      c.uncommitted);
+    ASSERT_TRUE(answer) << answer.error();
+    if (*c.says == '\0') {
+      EXPECT_TRUE(answer->success) << answer->raw_stderr.value_or("");
+      EXPECT_EQ(head(repo), hashes[1]);
+      continue;
+    }
+    EXPECT_FALSE(answer->success);
+    EXPECT_NE(answer->raw_stderr.value_or("").find(c.says), std::string::npos) << answer->raw_stderr.value_or("");
+    EXPECT_NE(answer->raw_stderr.value_or("").find("nothing was reset"), std::string::npos);
+    EXPECT_EQ(answer->command, "");
+    EXPECT_EQ(answer->data, (nlohmann::json{{"stale", true}}));
+    EXPECT_EQ(head(repo), hashes[3]);
+    if (c.edit_file) EXPECT_EQ(read_file(repo / "base.txt"), "edited while the dialog was open\n");
+  }
 }
 
 TEST_F(Reset, HeadStateNamesTheBranchAndTheFullHash) {

@@ -193,6 +193,29 @@ TEST_F(UndoHistory, SavingWithoutAGitFolderFailsAndCreatesNothing) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// Opened at a subfolder or in a linked worktree, the history is kept in the
+// git folder git names: the repository's for a subfolder, the worktree's own
+// for a linked worktree, apart from the main working tree's.
+TEST_F(UndoHistory, ASubfolderAndALinkedWorktreeKeepTheirHistoryInTheGitFolderGitNames) {
+  fs::path repo = make_repo();
+  commit_file(repo, "a.txt", "a\n");
+  fs::create_directories(repo / "sub" / "deeper");
+  save(repo / "sub" / "deeper", {pull_entry("from-sub", 1)});
+  EXPECT_TRUE(fs::exists(file(repo)));
+  ASSERT_EQ(load(repo).size(), 1u);
+  EXPECT_EQ(load(repo / "sub" / "deeper")[0].id, "from-sub");
+
+  fs::path linked = root() / "linked";
+  git(repo, {"worktree", "add", "-q", "-b", "side", linked.string()});
+  ASSERT_TRUE(fs::is_regular_file(linked / ".git"));
+  EXPECT_TRUE(load(linked).empty());  // not the main working tree's history
+  save(linked, {pull_entry("from-linked", 2)});
+  fs::path own = fs::path(git(linked, {"rev-parse", "--absolute-git-dir"})) / "vostrel-undo-history.json";
+  EXPECT_TRUE(fs::exists(own)) << own;
+  EXPECT_EQ(load(linked)[0].id, "from-linked");
+  EXPECT_EQ(load(repo)[0].id, "from-sub");
+}
+
 TEST_F(UndoHistory, ASaveReplacesASymbolicLinkInsteadOfWritingThroughIt) {
   fs::path repo = make_repo();
   fs::path elsewhere = root() / "elsewhere.txt";

@@ -2,7 +2,7 @@
 // resets through the reset dialog, each checked with git afterwards.
 
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, it } from "node:test";
 import { launch, makeHome } from "../lib/app.mjs";
@@ -88,5 +88,33 @@ describe("commit actions from the graph", () => {
     );
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     assert.equal(r.git("status", "--porcelain"), "A  one.txt\nA  two.txt");
+  });
+
+  it("checks its facts again before a hard reset: an edit made while the dialog was open is kept and the warning shows again", async () => {
+    const r = makeHistoryRepo(user, "recheck", ["base", "one", "two"]);
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "base", "reset to here");
+    await s.click('[data-testid="reset-mode-hard"] input');
+    await clickInDialog(s, "reset to this commit?", "reset (hard)");
+    const discard = "this can't be recovered";
+    const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+      return !!d && d.textContent.includes(arguments[1]);`;
+    await s.waitFor(dialogSays, 10000, [discard, "permanently discard 2 commits"]);
+    // The dialog was confirmed on a clean working directory; an editor saves meanwhile.
+    writeFileSync(join(r.repo, "one.txt"), "edited while the dialog was open\n");
+    await clickInDialog(s, discard, "yes, discard and reset");
+    await s.waitFor(dialogSays, 10000, [discard, "uncommitted changes that it didn't have when you confirmed, so nothing was reset."]);
+    await s.waitFor(dialogSays, 10000, [discard, "this also throws away the uncommitted changes you have right now."]);
+    await idle(s);
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
+    assert.equal(r.git("status", "--porcelain"), "M one.txt");
+    assert.equal(readFileSync(join(r.repo, "one.txt"), "utf8"), "edited while the dialog was open\n");
+
+    // Confirmed again, now knowing about the edit: the reset runs.
+    await clickInDialog(s, discard, "yes, discard and reset");
+    await s.waitFor(panelSays, 15000, ["moved main back to"]);
+    assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
+    assert.equal(r.git("status", "--porcelain"), "");
   });
 });

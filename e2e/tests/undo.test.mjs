@@ -54,7 +54,8 @@ describe("undo in the real window", () => {
     await commitFromPanel("new.txt", "add new");
     assert.equal(r.git("log", "-1", "--format=%s"), "add new");
     await undoLast(app.session, "undo commit");
-    await app.session.waitFor(panelSays, 10000, ["undone."]);
+    // The sentence says what stays, as git's status does.
+    await app.session.waitFor(panelSays, 10000, ["undone. 1 file stays staged."]);
     assert.equal(r.git("rev-parse", "HEAD"), before);
     assert.equal(r.git("status", "--porcelain"), "A  new.txt");
     r.git("rm", "-q", "--cached", "new.txt");
@@ -99,7 +100,7 @@ describe("undo in the real window", () => {
     await undoButtonReads(s, "undo reset");
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     await undoLast(s, "undo reset");
-    await s.waitFor(panelSays, 10000, ["undone."]);
+    await s.waitFor(panelSays, 10000, ["undone. 1 file stays changed in your working directory."]);
     await idle(s);
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
     // The uncommitted edit survived both resets.
@@ -117,6 +118,8 @@ describe("undo in the real window", () => {
     await undoLast(s, "undo commit");
     await s.waitFor(panelSays, 10000, ["main has moved since then"]);
     await idle(s);
+    // Nothing ran, so no command line is shown as if it had.
+    assert.equal(await s.execute(`return document.querySelector('aside[aria-label="what happened"]').textContent.includes("git reset")`), false);
     assert.equal(r.git("rev-parse", "HEAD"), head);
     assert.equal(r.git("status", "--porcelain"), "");
     // The entry stays for later.
@@ -148,5 +151,76 @@ describe("undo in the real window", () => {
     const answer = await app.session.invoke("load_undo_history", { repoPath: r.repo });
     assert.equal(answer.ok, false);
     assert.equal(answer.error, "EOF while parsing an object at line 1 column 30");
+  });
+});
+
+describe("an undo history the program cannot wholly use", () => {
+  let user, app, r, file;
+  const stored = (id, kind, action) => ({ id, kind, action, label: "undo", timestamp_ms: Date.now() - 60000 });
+  before(async () => {
+    user = makeHome();
+    r = makeHistoryRepo(user, "entries", ["first", "second"]);
+    r.git("branch", "topic");
+    file = join(r.repo, ".git", "vostrel-undo-history.json");
+    writeFileSync(
+      file,
+      JSON.stringify([
+        stored("bad", "commit", null),
+        // written before the branch-and-HEAD check: it can never run
+        stored("old", "commit", { kind: "commit", targetHash: r.hashes[0].slice(0, 7) }),
+        stored("made", "createBranch", { kind: "createBranch", name: "topic", startPoint: "main" }),
+        stored("switched", "switchBranch", { kind: "switchBranch", targetBranch: "main" }),
+      ]),
+    );
+    app = await launch({ home: user.home });
+    await openRepoByPath(app.session, r.repo);
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("shows the repository with the entries it can use and a one-line notice", async () => {
+    const s = app.session;
+    await s.waitFor(`return !!document.querySelector('[data-testid="commit-row"]')`);
+    await s.waitFor(
+      `return document.querySelector('[data-testid="undo-notice"]')?.textContent.includes(arguments[0])`,
+      10000,
+      ["2 undo entries couldn't be used and were left out of the list."],
+    );
+    await undoButtonReads(s, "undo new branch");
+    assert.equal(await s.text('[data-testid="undo-count"]'), "2");
+    // Nothing is written until the list is saved for a reason of its own.
+    assert.deepEqual(
+      JSON.parse(readFileSync(file, "utf8")).map((e) => e.id),
+      ["bad", "old", "made", "switched"],
+    );
+  });
+
+  it("closes the undo history list when a dialog opens over it", async () => {
+    const s = app.session;
+    await s.click('[data-testid="undo-count"]');
+    await s.find('[data-testid="undo-history"]');
+    // Opened from the keyboard: no press outside the list closes it first.
+    await s.type('[data-tour="command-stash"] button', "\uE007");
+    await s.waitFor(`return !!document.querySelector('[role="dialog"]')`);
+    await s.waitFor(`return !document.querySelector('[data-testid="undo-history"]')`, 5000);
+    await clickButton(s, "cancel");
+    await s.waitFor(`return !document.querySelector('[role="dialog"]')`);
+  });
+
+  it("drops the unusable entries at the next save", async () => {
+    const s = app.session;
+    await s.waitFor(selectTab, 10000, ["branches"]);
+    await s.type('input[aria-label="new branch name"]', "later");
+    await clickButton(s, "create & switch");
+    await s.waitFor(`return document.querySelector('[data-testid="undo-count"]')?.textContent === "3"`);
+    assert.equal(r.git("branch", "--show-current"), "later");
+    const ids = () => JSON.parse(readFileSync(file, "utf8")).map((e) => e.id);
+    for (let tries = 0; ids().length !== 3 && tries < 50; tries++) await new Promise((res) => setTimeout(res, 100));
+    const saved = JSON.parse(readFileSync(file, "utf8"));
+    assert.deepEqual(saved.slice(1).map((e) => e.id), ["made", "switched"]);
+    assert.equal(saved[0].action.kind, "createBranch");
+    assert.equal(saved[0].action.name, "later");
   });
 });

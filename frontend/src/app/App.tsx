@@ -27,6 +27,7 @@ import { UndoControls } from "../reset/UndoControls";
 import { useCommitActions } from "../reset/useCommitActions";
 import { useUndoHistory } from "../reset/useUndoHistory";
 import { GitConsole } from "../tour/GitConsole";
+import { AreaBoundary } from "../frame/AreaBoundary";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
 import { StashDialog } from "../remote/StashDialog";
@@ -225,6 +226,8 @@ export default function App() {
                   undo.setUndoConfirmingId(id);
                 }}
                 containerRef={undo.undoHistoryRef}
+                notice={undo.undoNotice}
+                onDismissNotice={undo.dismissUndoNotice}
               />
             }
             tourButton={<TourButton onClick={() => goToTourStep(0)} />}
@@ -333,6 +336,7 @@ export default function App() {
           <OperationNotice key="notice" details={notice.failed} onDismiss={notice.dismiss} />
         )}
       </AnimatePresence>
+      <AreaBoundary area="dialog" fallbackStyle={dialogFaultStyle}>
       <AnimatePresence>
         {/* dialogs, in this order: revert, undo, merge, rebase warning, rebase plan, reset, stash, drop stash,
             force push, conflict, tour offer */}
@@ -404,6 +408,7 @@ export default function App() {
             key="reset"
             context={commitActions.resetFlow.context}
             hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
+            notice={commitActions.resetFlow.notice}
             step={commitActions.resetFlow.step}
             mode={commitActions.resetFlow.mode}
             previewFiles={preview.previewFiles}
@@ -478,6 +483,7 @@ export default function App() {
           />
         )}
       </AnimatePresence>
+      </AreaBoundary>
       {tourStep !== null && (
         <TourOverlay
           stepIndex={tourStep}
@@ -491,6 +497,17 @@ export default function App() {
     </RunningSinceContext.Provider>
   );
 }
+
+// A dialog that fails to draw leaves its message over the window's foot.
+const dialogFaultStyle = {
+  position: "fixed",
+  left: 20,
+  bottom: 20,
+  zIndex: 100,
+  borderRadius: 10,
+  border: "1px solid var(--border)",
+  background: "var(--surface-1)",
+} as const;
 
 // A rejected operation shows nothing: its busy key is already cleared and the
 // last explanation stands.

@@ -21,6 +21,7 @@ import type {
   RebasePreflight,
   RebaseStatus,
   RepoInfo,
+  ResetExpectation,
   ResetPreflight,
   StashInfo,
   UndoHistoryEntry,
@@ -109,8 +110,25 @@ export const ipcApi = {
   // reset and undo
   resetPreflight: (repoPath: string, targetHash: string): Promise<ResetPreflight> =>
     invoke("reset_preflight", { repoPath, targetHash }).then(m.toResetPreflight),
-  resetToCommit: (repoPath: string, targetHash: string, mode: string): Promise<CommandResult> =>
-    result("reset_to_commit", { repoPath, targetHash, mode }),
+  // With the facts the reset was confirmed on, the back end refuses (data
+  // `stale`) when they no longer hold; the uncommitted changes count only for
+  // a hard reset.
+  resetToCommit: (
+    repoPath: string,
+    targetHash: string,
+    mode: string,
+    expected?: ResetExpectation,
+  ): Promise<CommandResult> =>
+    result("reset_to_commit", {
+      repoPath,
+      targetHash,
+      mode,
+      ...(expected && {
+        expectedBranch: expected.branch,
+        expectedHead: expected.head,
+        expectedUncommitted: expected.hasUncommittedChanges,
+      }),
+    }),
   hardResetTo: (repoPath: string, targetHash: string): Promise<CommandResult> =>
     result("hard_reset_to", { repoPath, targetHash }),
   uncommitTo: (repoPath: string, targetHash: string): Promise<CommandResult> =>

@@ -131,5 +131,6 @@ export function toResetPreflight(r: Wire): ResetPreflight {
     commits: r.commits,
     alreadyPushedCount: r.already_pushed_count,
     hasUncommittedChanges: r.has_uncommitted_changes,
+    head: r.head ?? null,
   };
 }

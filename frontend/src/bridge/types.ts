@@ -133,6 +133,16 @@ export interface ResetPreflight {
   commits: number;
   alreadyPushedCount: number;
   hasUncommittedChanges: boolean;
+  // HEAD's full hash when the preflight ran; null before the first commit.
+  head: string | null;
+}
+
+// The facts a reset was confirmed on; the back end checks them again right
+// before git runs.
+export interface ResetExpectation {
+  branch: string;
+  head: string | null;
+  hasUncommittedChanges: boolean;
 }
 
 export interface RawCommandOutput {

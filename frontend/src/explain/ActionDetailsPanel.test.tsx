@@ -201,4 +201,16 @@ describe("ActionDetailsPanel", () => {
     expect(container.querySelector("img, b")).toBeNull();
     expect(screen.getByText(markup)).toBeInTheDocument();
   });
+
+  it("shows no command line for a refusal that ran nothing", () => {
+    render(
+      <ActionDetailsPanel
+        details={buildActionDetails("undo", failed("main has moved since then. nothing was changed.", ""))}
+        running={null}
+        runningLabel={null}
+      />,
+    );
+    expect(screen.getByText("main has moved since then. nothing was changed.")).toBeInTheDocument();
+    expect(screen.queryByText("command")).not.toBeInTheDocument();
+  });
 });

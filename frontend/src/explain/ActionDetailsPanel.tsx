@@ -120,23 +120,26 @@ function DetailsView({ details }: { details: ActionDetails }) {
           <OperationDiagram {...diagram} />
         </div>
       )}
-      <DetailsSection label="command">
-        <div
-          style={{
-            fontFamily: monospace,
-            fontSize: 12.5,
-            padding: "8px 10px",
-            borderRadius: 7,
-            background: "var(--surface-2)",
-            border: "1px solid var(--border)",
-            color: "var(--text-primary)",
-            whiteSpace: "pre-wrap",
-            overflowWrap: "anywhere",
-          }}
-        >
-          <HashText text={details.command} />
-        </div>
-      </DetailsSection>
+      {/* a refusal ran nothing, so it shows no command line */}
+      {details.command !== "" && (
+        <DetailsSection label="command">
+          <div
+            style={{
+              fontFamily: monospace,
+              fontSize: 12.5,
+              padding: "8px 10px",
+              borderRadius: 7,
+              background: "var(--surface-2)",
+              border: "1px solid var(--border)",
+              color: "var(--text-primary)",
+              whiteSpace: "pre-wrap",
+              overflowWrap: "anywhere",
+            }}
+          >
+            <HashText text={details.command} />
+          </div>
+        </DetailsSection>
+      )}
       <DetailsSection label="what this does">
         <div style={{ fontSize: 13, color: "var(--text-secondary)", lineHeight: 1.5 }}>
           <HashText text={details.meaning} />

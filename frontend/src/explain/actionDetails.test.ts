@@ -96,6 +96,20 @@ describe("explainResult", () => {
     ["reset without mode", "reset", succeeded({ commits: 2 }), "done."],
     ["reset with an unknown mode", "reset", succeeded({ mode: "meaning", commits: 2 }), "done."],
     ["undo", "undo", succeeded({ before: "abc1234", after: "def5678" }), "undone."],
+    ["undo leaving nothing over", "undo", succeeded({ after: "def5678", staged: 0, changed: 0 }), "undone."],
+    ["undo keeping 1 file staged", "undo", succeeded({ staged: 1, changed: 0 }), "undone. 1 file stays staged."],
+    [
+      "undo keeping 3 files changed",
+      "undo",
+      succeeded({ staged: 0, changed: 3 }),
+      "undone. 3 files stay changed in your working directory.",
+    ],
+    [
+      "undo keeping files staged and changed",
+      "undo",
+      succeeded({ staged: 2, changed: 1 }),
+      "undone. 2 files stay staged and 1 file stays changed in your working directory.",
+    ],
     ["merge of 3", "merge", succeeded({ commits: 3, branch: "main", target: "topic" }), "merged topic into main: 3 commits, no conflicts."],
     ["merge of 0", "merge", succeeded({ commits: 0, branch: "main", target: "topic" }), "topic was already merged into main, nothing to do."],
     [
@@ -275,6 +289,22 @@ describe("explainSteps", () => {
       ],
     ],
     ["reset (no steps)", "reset", succeeded({ mode: "hard", commits: 2 }), []],
+    [
+      "undo leaving nothing over",
+      "undo",
+      succeeded({ staged: 0, changed: 0 }),
+      ["found exactly what your last action changed", "reversed it", "nothing else was touched"],
+    ],
+    [
+      "undo keeping changes",
+      "undo",
+      succeeded({ staged: 2, changed: 1 }),
+      [
+        "found exactly what your last action changed",
+        "reversed it",
+        "left your changes in place: 2 files stay staged and 1 file stays changed in your working directory",
+      ],
+    ],
     ["push refused", "push", flagged("nonFastForward", { ...remote, rewound: true }), []],
     ["pull auth", "pull", flagged("authError", remote), []],
     ["pull network", "pull", flagged("networkError", remote), []],

@@ -90,6 +90,22 @@ function carriedOverNote(data: JsonObject): string {
   return ` heads up: ${carried} uncommitted file${pluralSuffix(carried)} weren't specific to ${previous}, so they came along with you.`;
 }
 
+function filesThat(n: number, what: string): string {
+  return `${n} file${pluralSuffix(n)} ${n === 1 ? "stays" : "stay"} ${what}`;
+}
+
+// What an undo that went back to a commit left different from it: the files
+// still staged and those still changed in the working tree; empty when
+// nothing differs.
+function undoLeftOver(data: JsonObject): string {
+  const parts: string[] = [];
+  const staged = numberOf(data.staged);
+  const changed = numberOf(data.changed);
+  if (staged > 0) parts.push(filesThat(staged, "staged"));
+  if (changed > 0) parts.push(filesThat(changed, "changed in your working directory"));
+  return parts.join(" and ");
+}
+
 export function explainResult(kind: OperationKind, result: CommandResult): string {
   const entry = explanationEntry(kind);
   const data = dataOf(result);
@@ -119,6 +135,10 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   const text =
     n === 0 && entry.resultZero !== undefined ? entry.resultZero : (entry.result ?? ExplanationFallbacks.result);
   const sentence = fillExplanation(text, n, data);
+  if (kind === "undo") {
+    const leftOver = undoLeftOver(data);
+    return leftOver ? `${sentence} ${leftOver}.` : sentence;
+  }
   return kind === "switchBranch" ? sentence + carriedOverNote(data) : sentence;
 }
 
@@ -142,7 +162,10 @@ export function explainSteps(kind: OperationKind, result: CommandResult): string
     (data.fastForward === true ? entry.stepsFastForward : undefined) ??
     entry.steps ??
     [];
-  return steps.map((step) => fillExplanation(step, n, data, left.values));
+  const filled = steps.map((step) => fillExplanation(step, n, data, left.values));
+  // "nothing else was touched" would hide the changes an undo kept.
+  const leftOver = kind === "undo" ? undoLeftOver(data) : "";
+  return leftOver ? [...filled.slice(0, -1), `left your changes in place: ${leftOver}`] : filled;
 }
 
 function explainMeaning(kind: OperationKind, result: CommandResult, n: number): string {

@@ -1,5 +1,6 @@
 import { motion } from "framer-motion";
 import type { CSSProperties, ReactNode } from "react";
+import { useAnnounceDialog } from "./dialogOpening";
 
 interface DialogShellProps {
   title: string;
@@ -25,6 +26,7 @@ export function DialogShell({
   backdropTestId = "dialog-backdrop",
   cardStyle,
 }: DialogShellProps) {
+  useAnnounceDialog();
   return (
     <motion.div
       data-testid={backdropTestId}

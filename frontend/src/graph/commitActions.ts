@@ -1,8 +1,8 @@
 // The row menu's rules and what a picked commit hands to the commit actions.
 
-import type { GraphCommit } from "../bridge/types";
+import type { CommitGraphData, GraphCommit } from "../bridge/types";
 import { GRAPH_AFFECTED_PREVIEW_MAX } from "./geometry";
-import { ancestorsOf, type CommitIndex } from "./lineage";
+import { ancestorsOf, findHeadHash, indexCommits, type CommitIndex } from "./lineage";
 
 export type CommitActionKind = "reset" | "revert";
 
@@ -55,4 +55,16 @@ export function buildCommitActionContext(
     affected: between.slice(0, GRAPH_AFFECTED_PREVIEW_MAX).map(summary),
     affectedMore: Math.max(0, between.length - GRAPH_AFFECTED_PREVIEW_MAX),
   };
+}
+
+// The context of a commit picked earlier, read again from a newer graph;
+// null when the graph no longer offers an action on it.
+export function commitActionContextIn(graph: CommitGraphData, targetHash: string): CommitActionContext | null {
+  const index = indexCommits(graph.commits);
+  const headHash = findHeadHash(graph.commits);
+  const target = index.get(targetHash);
+  if (!target || headHash === null) return null;
+  const headAncestors = ancestorsOf(headHash, index);
+  if (!menuAllowed(target, { hasAction: true, headHash, headAncestors })) return null;
+  return buildCommitActionContext(target, graph.commits, index, headHash, headAncestors);
 }

@@ -1,4 +1,4 @@
 export { CommitGraphView, type CommitGraphViewProps } from "./CommitGraphView";
-export { buildCommitActionContext, menuAllowed, type CommitActionContext, type CommitActionKind } from "./commitActions";
+export { buildCommitActionContext, commitActionContextIn, menuAllowed, type CommitActionContext, type CommitActionKind } from "./commitActions";
 export { commitOfRef, isHeadCommit, parseRefLabel } from "./refs";
 export { usePrefersReducedMotion } from "./usePrefersReducedMotion";

@@ -30,6 +30,8 @@ interface ResetDialogProps {
   onConfirmDiscard: () => void;
   onCancel: () => void;
   busy: boolean;
+  // Why the dialog asks again: what changed since it was confirmed.
+  notice?: string | null;
 }
 
 const bodyText: CSSProperties = { fontSize: 13.5, color: "var(--text-secondary)", lineHeight: 1.55 };
@@ -78,6 +80,11 @@ export function ResetDialog(p: ResetDialogProps) {
   );
   const tabs = (
     <div style={{ marginBottom: 14 }}>
+      {p.notice && (
+        <p role="alert" style={{ ...bodyText, margin: "0 0 12px", color: "var(--danger)" }}>
+          {p.notice}
+        </p>
+      )}
       <PreviewTabs
         commitsContent={<CommitRangePreview context={p.context} afterCaption="after" listCaption={listCaptions[p.step]} />}
         filesContent={<FileChangesPreview files={p.previewFiles ?? []} loading={p.previewFilesLoading} />}

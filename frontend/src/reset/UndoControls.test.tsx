@@ -61,4 +61,14 @@ describe("UndoControls", () => {
     renderControls({ busy: true, open: true });
     for (const b of screen.getAllByRole("button")) expect((b as HTMLButtonElement).disabled).toBe(true);
   });
+
+  it("shows its one-line notice until dismissed, but not over the open list", () => {
+    const onDismissNotice = vi.fn();
+    const { rerender, props } = renderControls({ history: [], notice: "1 undo entry couldn't be used and was left out of the list.", onDismissNotice });
+    expect(screen.getByRole("status").textContent).toContain("1 undo entry couldn't be used and was left out of the list.");
+    fireEvent.click(screen.getByLabelText("dismiss"));
+    expect(onDismissNotice).toHaveBeenCalled();
+    rerender(<UndoControls {...props} history={entries} open notice="x" />);
+    expect(screen.queryByRole("status")).toBeNull();
+  });
 });

@@ -12,6 +12,9 @@ interface UndoControlsProps {
   // Asks "undo this?" for the entry.
   onAsk: (id: string) => void;
   containerRef: RefObject<HTMLDivElement>;
+  // One line about the history itself (entries left out, a failed save).
+  notice?: string | null;
+  onDismissNotice?: () => void;
 }
 
 const amber = {
@@ -22,7 +25,17 @@ const amber = {
 
 // The header's undo area: the button for the newest entry, the count that
 // opens the whole list, and the list itself.
-export function UndoControls({ history, busy, touring, open, onToggleOpen, onAsk, containerRef }: UndoControlsProps) {
+export function UndoControls({
+  history,
+  busy,
+  touring,
+  open,
+  onToggleOpen,
+  onAsk,
+  containerRef,
+  notice,
+  onDismissNotice,
+}: UndoControlsProps) {
   const last = history[0] ?? null;
   const showList = open && history.length > 1;
   return (
@@ -79,6 +92,39 @@ export function UndoControls({ history, busy, touring, open, onToggleOpen, onAsk
         >
           {history.length}
         </button>
+      )}
+      {notice && !showList && (
+        <div
+          role="status"
+          data-testid="undo-notice"
+          style={{
+            position: "absolute",
+            top: "calc(100% + 6px)",
+            right: 0,
+            zIndex: 50,
+            display: "flex",
+            alignItems: "center",
+            gap: 8,
+            whiteSpace: "nowrap",
+            fontSize: 11.5,
+            padding: "5px 6px 5px 10px",
+            borderRadius: 8,
+            color: "var(--text-secondary)",
+            border: "1px solid var(--border)",
+            background: "var(--surface-1)",
+            boxShadow: "0 8px 20px rgba(0,0,0,0.25)",
+          }}
+        >
+          <span>{notice}</span>
+          <button
+            type="button"
+            aria-label="dismiss"
+            onClick={onDismissNotice}
+            style={{ border: "none", background: "none", color: "var(--text-muted)", cursor: "pointer", fontSize: 13 }}
+          >
+            ×
+          </button>
+        </div>
       )}
       {showList && (
         <div

@@ -5,6 +5,7 @@ import { setInvokeForTests } from "../bridge/invoke";
 import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData } from "../bridge/types";
 import type { CommitActionContext } from "../graph";
+import { linear } from "../graph/testGraphs";
 import { ResetDialog } from "./ResetDialog";
 import { useCommitActions } from "./useCommitActions";
 
@@ -37,7 +38,7 @@ const preflight = (pushed: number) => ({
   has_uncommitted_changes: false,
 });
 
-function setup() {
+function setup(refreshed: CommitGraphData = graph) {
   const log: string[] = [];
   const ctx: OperationHookContext = {
     repo: { name: "r", path: "/repo", currentBranch: "main" },
@@ -48,7 +49,7 @@ function setup() {
     }),
     refresh: vi.fn(async () => {
       log.push("refresh");
-      return graph;
+      return refreshed;
     }),
     pulseHead: vi.fn(() => log.push("pulse")),
     recordUndo: vi.fn((action) => log.push(`undo:${JSON.stringify(action)}`)),
@@ -87,7 +88,10 @@ describe("useCommitActions", () => {
     await act(() => hook.result.current.handlePickCommitAction("reset", context));
     act(() => hook.result.current.setResetMode("soft"));
     await act(() => hook.result.current.confirmResetPicker());
-    expect(calls.at(-1)).toEqual(["reset_to_commit", { repoPath: "/repo", targetHash: target, mode: "soft" }]);
+    expect(calls.at(-1)).toEqual([
+      "reset_to_commit",
+      { repoPath: "/repo", targetHash: target, mode: "soft", expectedBranch: "main", expectedHead: null, expectedUncommitted: false },
+    ]);
     expect(log.slice(1)).toEqual([
       "busy:reset",
       "explain:reset",
@@ -113,6 +117,51 @@ describe("useCommitActions", () => {
     expect(calls.map(([cmd]) => cmd)).toEqual(["reset_preflight"]);
     await act(() => hook.result.current.confirmResetDiscard());
     expect(calls.at(-1)?.[1]).toMatchObject({ mode: "hard" });
+    expect(log.some((l) => l.startsWith("undo:"))).toBe(false);
+    expect(hook.result.current.resetFlow).toBeNull();
+  });
+
+  it("sends the facts it was confirmed on; when they changed, a hard reset asks again with the facts of now", async () => {
+    // h0 is HEAD now; the picked commit h2 is two commits below it.
+    const now = linear(4);
+    const pickedContext = { ...context, target: { hash: "h2", message: "subject h2" } };
+    const stale = "your working directory has uncommitted changes that it didn't have when you confirmed, so nothing was reset. a hard reset would throw them away.";
+    let preflights = 0;
+    const calls = backEnd({
+      reset_preflight: () => ({ ...preflight(0), head: "h0", has_uncommitted_changes: preflights++ > 0 }),
+      reset_to_commit: () => wire({ success: false, raw_stderr: stale, data: { stale: true }, command: "" }),
+    });
+    const { hook, log } = setup(now);
+    await act(() => hook.result.current.handlePickCommitAction("reset", pickedContext));
+    act(() => hook.result.current.setResetMode("hard"));
+    await act(() => hook.result.current.confirmResetPicker());
+    await act(() => hook.result.current.confirmResetDiscard());
+    expect(calls.find(([cmd]) => cmd === "reset_to_commit")?.[1]).toEqual({
+      repoPath: "/repo",
+      targetHash: "h2",
+      mode: "hard",
+      expectedBranch: "main",
+      expectedHead: "h0",
+      expectedUncommitted: false,
+    });
+    const flow = hook.result.current.resetFlow;
+    expect(flow).toMatchObject({ step: "confirmDiscard", mode: "hard", notice: stale });
+    expect(flow?.preflight.hasUncommittedChanges).toBe(true);
+    expect(flow?.context).toMatchObject({ target: { hash: "h2" }, head: { hash: "h0" }, commits: 2 });
+    // Nothing is explained or recorded: the dialog itself says what changed.
+    expect(log.some((l) => l.startsWith("explain:") || l.startsWith("undo:"))).toBe(false);
+    expect(log.at(-1)).toBe("busy:null");
+  });
+
+  it("explains a refused mixed reset as a failure and closes the dialog", async () => {
+    backEnd({
+      reset_preflight: () => ({ ...preflight(0), head: "h0" }),
+      reset_to_commit: () => wire({ success: false, raw_stderr: "main has moved", data: { stale: true }, command: "" }),
+    });
+    const { hook, log } = setup(linear(4));
+    await act(() => hook.result.current.handlePickCommitAction("reset", context));
+    await act(() => hook.result.current.confirmResetPicker());
+    expect(log).toContain("explain:reset");
     expect(log.some((l) => l.startsWith("undo:"))).toBe(false);
     expect(hook.result.current.resetFlow).toBeNull();
   });

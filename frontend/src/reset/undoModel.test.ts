@@ -13,6 +13,7 @@ import {
   undoGuardRefusal,
   undoHistoryLimit,
   undoLabelFor,
+  usableUndoEntries,
   withBranch,
   type UndoAction,
   type UndoEntry,
@@ -48,6 +49,14 @@ describe("undoActionFor", () => {
     ["commit", { beforeHead: null, after: "fffffff" }, null],
     ["switchBranch", { before: "main", after: "topic" }, { kind: "switchBranch", targetBranch: "main" }],
     ["switchBranch", { before: "main", after: "main" }, null],
+    // From a detached HEAD: back to the commit, or nothing to offer.
+    [
+      "switchBranch",
+      { before: "HEAD", after: "main", beforeCommit: "abcdef0123456789abcdef0123456789abcdef01" },
+      { kind: "switchBranch", targetBranch: "abcdef0123456789abcdef0123456789abcdef01", detached: true },
+    ],
+    ["switchBranch", { before: "HEAD", after: "main" }, null],
+    ["switchBranch", { before: "HEAD", after: "main", beforeCommit: "" }, null],
     ["createBranch", { branch: "topic", from: "main" }, { kind: "createBranch", name: "topic", startPoint: "main" }],
     ["createBranch", { branch: "topic" }, null],
     ["revert", { before: "1111111", after: "2222222", commits: 2 }, { kind: "revert", targetHash: "1111111", headAfter: "2222222" }],
@@ -86,6 +95,9 @@ describe("labels and descriptions", () => {
 
   it("fills the branch names into the descriptions", () => {
     expect(undoDescription({ kind: "switchBranch", targetBranch: "main" })).toBe("switches back to main.");
+    expect(
+      undoDescription({ kind: "switchBranch", targetBranch: "abcdef0123456789abcdef0123456789abcdef01", detached: true }),
+    ).toBe("switches back to commit abcdef0, where HEAD was detached.");
     expect(undoDescription({ kind: "createBranch", name: "topic", startPoint: "main" })).toBe(
       "deletes topic and switches back to main. only works if you haven't committed anything on it yet.",
     );
@@ -125,6 +137,9 @@ describe("readUndoAction", () => {
   it.each([
     [{ kind: "reset", targetHash: "abc1234", mode: "mixed", branch: "main", headAfter: "def5678" }, true],
     [{ kind: "switchBranch", targetBranch: "main" }, true],
+    [{ kind: "switchBranch", targetBranch: "abc1234", detached: true }, true],
+    [{ kind: "switchBranch", targetBranch: "HEAD" }, false],
+    [{ kind: "switchBranch", targetBranch: "abc1234", detached: "yes" }, false],
     [{ kind: "reset", targetHash: "abc1234", mode: "sideways" }, false],
     [{ kind: "commit", targetHash: 7 }, false],
     [{ kind: "commit", targetHash: "--all" }, false],
@@ -165,6 +180,51 @@ describe("stashUndoRefusal", () => {
     ],
   ])("%s", (_name, action, newest, refusal) => {
     expect(stashUndoRefusal(action, newest)).toBe(refusal);
+  });
+});
+
+describe("usableUndoEntries", () => {
+  const stored = (id: string, action: unknown) => ({ id, kind: "x", action, label: "x", timestampMs: 1 });
+  const guarded = { branch: "main", headAfter: "bbbbbbb" };
+
+  it("keeps what can be undone, in order, and counts what was left out", () => {
+    const { entries, leftOut } = usableUndoEntries([
+      stored("null", null),
+      stored("commit", { kind: "commit", targetHash: "aaaaaaa", ...guarded }),
+      stored("unguarded commit", { kind: "commit", targetHash: "aaaaaaa" }),
+      stored("stash", { kind: "stash" }),
+      stored("half guarded reset", { kind: "reset", targetHash: "aaaaaaa", branch: "main" }),
+      stored("detached switch of old", { kind: "switchBranch", targetBranch: "HEAD" }),
+      stored("teleport", { kind: "teleport" }),
+      stored("switch", { kind: "switchBranch", targetBranch: "main" }),
+    ]);
+    expect(entries).toEqual([
+      { id: "commit", action: { kind: "commit", targetHash: "aaaaaaa", ...guarded }, timestampMs: 1 },
+      { id: "stash", action: { kind: "stash" }, timestampMs: 1 },
+      { id: "switch", action: { kind: "switchBranch", targetBranch: "main" }, timestampMs: 1 },
+    ]);
+    expect(leftOut).toBe(5);
+  });
+
+  // Every kept entry can be labelled and described, whatever the file held.
+  it("never keeps an entry the controls cannot draw, on random stored values", () => {
+    let seed = 7;
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const pick = <T,>(list: readonly T[]): T => list[Math.floor(next() * list.length)];
+    const values = [null, 0, "main", "", "-x", "HEAD", "abc1234", true, [], {}, undefined];
+    const kinds = ["pull", "push", "stash", "commit", "switchBranch", "createBranch", "revert", "reset", "teleport", null, 3];
+    const keys = ["targetHash", "targetBranch", "name", "startPoint", "branch", "headAfter", "mode", "detached"];
+    for (let round = 0; round < 2000; round++) {
+      const action: Record<string, unknown> = { kind: pick(kinds) };
+      for (const key of keys) if (next() < 0.5) action[key] = pick(values);
+      const value = next() < 0.1 ? pick(values) : action;
+      const { entries } = usableUndoEntries([stored("r", value)]);
+      for (const entry of entries) {
+        expect(typeof undoLabelFor(entry.action.kind)).toBe("string");
+        expect(undoDescription(entry.action)).not.toBe("");
+        expect(readUndoAction(entry.action)).toEqual(entry.action);
+      }
+    }
   });
 });
 

@@ -30,7 +30,8 @@ export type UndoAction =
   // stashHash: the entry the stash made; entries stored before it was recorded lack it.
   | { kind: "stash"; stashHash?: string }
   | ({ kind: "commit"; targetHash: string } & BranchGuard)
-  | { kind: "switchBranch"; targetBranch: string }
+  // From a detached HEAD the target is the commit's full hash.
+  | { kind: "switchBranch"; targetBranch: string; detached?: true }
   | { kind: "createBranch"; name: string; startPoint: string }
   | ({ kind: "revert"; targetHash: string } & BranchGuard)
   | ({ kind: "reset"; targetHash: string; mode?: ResetMode } & BranchGuard);
@@ -80,7 +81,9 @@ export function undoDescription(action: UndoAction): string {
     case "commit":
       return "undoes the commit but keeps every change staged, ready to commit again.";
     case "switchBranch":
-      return `switches back to ${action.targetBranch}.`;
+      return action.detached
+        ? `switches back to commit ${action.targetBranch.slice(0, 7)}, where HEAD was detached.`
+        : `switches back to ${action.targetBranch}.`;
     case "createBranch":
       return `deletes ${action.name} and switches back to ${action.startPoint}. only works if you haven't committed anything on it yet.`;
     case "revert":
@@ -127,7 +130,14 @@ export function undoActionFor(kind: OperationKind, result: CommandResult): UndoA
     case "commit":
       return isText(d.beforeHead) ? { kind: "commit", targetHash: d.beforeHead, ...guardOf(d) } : null;
     case "switchBranch":
-      return isText(d.before) && d.before !== d.after ? { kind: "switchBranch", targetBranch: d.before } : null;
+      if (!isText(d.before) || d.before === d.after) return null;
+      // git names a detached HEAD "HEAD"; going back means going to the commit.
+      if (d.before === "HEAD") {
+        return isText(d.beforeCommit) && d.beforeCommit !== ""
+          ? { kind: "switchBranch", targetBranch: d.beforeCommit, detached: true }
+          : null;
+      }
+      return { kind: "switchBranch", targetBranch: d.before };
     case "createBranch":
       return isText(d.branch) && isText(d.from) ? { kind: "createBranch", name: d.branch, startPoint: d.from } : null;
     case "revert":
@@ -182,24 +192,8 @@ export function stashUndoRefusal(action: Extract<UndoAction, { kind: "stash" }>,
   return null;
 }
 
-// The command line an undo would have run, shown when it is refused.
-export function undoCommandLine(action: UndoAction): string {
-  switch (action.kind) {
-    case "pull":
-      return `git reset --hard ${action.targetHash}`;
-    case "reset":
-      return `git reset --${action.mode ?? "hard"} ${action.targetHash}`;
-    case "commit":
-    case "revert":
-      return `git reset --soft ${action.targetHash}`;
-    case "push":
-      return `git revert --no-edit ${action.targetHash}..HEAD && git push`;
-    default:
-      return "";
-  }
-}
-
-export function refusedUndo(command: string, reason: string): CommandResult {
+// A refused undo ran nothing, so it carries no command line.
+export function refusedUndo(reason: string): CommandResult {
   return {
     success: false,
     authError: false,
@@ -208,7 +202,7 @@ export function refusedUndo(command: string, reason: string): CommandResult {
     nonFastForward: false,
     rawStderr: reason,
     data: {},
-    command,
+    command: "",
   };
 }
 
@@ -232,7 +226,10 @@ export function readUndoAction(value: unknown): UndoAction | null {
       if (v.stashHash === undefined) return { kind: "stash" };
       return nonEmptyText(v.stashHash) ? { kind: "stash", stashHash: v.stashHash } : null;
     case "switchBranch":
-      return nonEmptyText(v.targetBranch) ? { kind: "switchBranch", targetBranch: v.targetBranch } : null;
+      // "HEAD" was written for a switch from a detached HEAD: its undo would change nothing.
+      if (!nonEmptyText(v.targetBranch) || v.targetBranch === "HEAD") return null;
+      if (v.detached === true) return { kind: "switchBranch", targetBranch: v.targetBranch, detached: true };
+      return v.detached === undefined ? { kind: "switchBranch", targetBranch: v.targetBranch } : null;
     case "createBranch":
       return nonEmptyText(v.name) && nonEmptyText(v.startPoint)
         ? { kind: "createBranch", name: v.name, startPoint: v.startPoint }
@@ -274,6 +271,40 @@ export function toStoredUndoEntry(entry: UndoEntry): UndoHistoryEntry {
 // and checked only when it is undone.
 export function fromStoredUndoEntry(stored: UndoHistoryEntry): UndoEntry {
   return { id: stored.id, action: stored.action as UndoAction, timestampMs: stored.timestampMs };
+}
+
+// Whether a stored action can be undone by this program: one it would have
+// recorded, and for an undo that moves a branch, with the branch and HEAD it
+// must find (entries written before that check have neither and could never
+// run).
+function usableAction(value: unknown): UndoAction | null {
+  const action = readUndoAction(value);
+  if (!action) return null;
+  if (movesBranch(action) && (!action.branch || !action.headAfter)) return null;
+  return action;
+}
+
+// The loaded entries this program can use, in stored order, and how many
+// were left out; those leave the file at its next save.
+export function usableUndoEntries(stored: readonly UndoHistoryEntry[]): { entries: UndoEntry[]; leftOut: number } {
+  const entries: UndoEntry[] = [];
+  for (const record of stored) {
+    const action = usableAction(record.action);
+    if (action && typeof record.id === "string" && Number.isFinite(record.timestampMs)) {
+      entries.push({ id: record.id, action, timestampMs: record.timestampMs });
+    }
+  }
+  return { entries, leftOut: stored.length - entries.length };
+}
+
+export function leftOutNotice(count: number): string {
+  return count === 1
+    ? "1 undo entry couldn't be used and was left out of the list."
+    : `${count} undo entries couldn't be used and were left out of the list.`;
+}
+
+export function saveFailedNotice(error: unknown): string {
+  return `the undo history couldn't be saved: ${String(error)}`;
 }
 
 export function addUndoEntry(list: readonly UndoEntry[], entry: UndoEntry): UndoEntry[] {

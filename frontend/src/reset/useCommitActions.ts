@@ -1,9 +1,9 @@
 import { useRef, useState } from "react";
 import type { OperationHookContext } from "../app/operations";
 import { ipcApi } from "../bridge/ipcApi";
-import type { ResetPreflight } from "../bridge/types";
+import type { CommandResult, ResetExpectation, ResetPreflight } from "../bridge/types";
 import { buildActionDetails } from "../explain";
-import type { CommitActionContext, CommitActionKind } from "../graph";
+import { commitActionContextIn, type CommitActionContext, type CommitActionKind } from "../graph";
 import { undoActionFor, type ResetMode } from "./undoModel";
 
 export type ResetStep = "warning" | "picker" | "confirmDiscard";
@@ -13,10 +13,23 @@ export interface ResetFlow {
   preflight: ResetPreflight;
   step: ResetStep;
   mode: ResetMode;
+  // Why the dialog came back instead of resetting, when it did.
+  notice?: string;
 }
 
 // The files a revert or reset touches: from the picked commit to HEAD.
 export const commitActionRange = (context: CommitActionContext) => `${context.target.hash}..${context.head.hash}`;
+
+// What the user saw when confirming, for the back end to check again.
+const resetExpectation = (preflight: ResetPreflight): ResetExpectation => ({
+  branch: preflight.currentBranch,
+  head: preflight.head,
+  hasUncommittedChanges: preflight.hasUncommittedChanges,
+});
+
+// The back end refused because the branch, HEAD or the working tree changed
+// since the dialog's facts were read; nothing ran.
+const isStale = (result: CommandResult) => !result.success && result.data?.stale === true;
 
 // The graph's "reset to here" and "revert to here": the revert waits for
 // App's confirmation, the reset leads through its dialog; both are explained,
@@ -56,13 +69,30 @@ export function useCommitActions(ctx: OperationHookContext) {
     updateFlow({ mode });
   }
 
+  // A hard reset whose facts changed shows its warning again with the facts
+  // of now; false when the picked commit is no longer one to reset to.
+  async function showFactsAgain(repoPath: string, flow: ResetFlow, notice: string): Promise<boolean> {
+    const graph = await ctx.refresh(repoPath);
+    const context = commitActionContextIn(graph, flow.context.target.hash);
+    if (!context) return false;
+    const preflight = await ipcApi.resetPreflight(repoPath, context.target.hash);
+    const step = preflight.alreadyPushedCount > 0 ? "warning" : "confirmDiscard";
+    setResetFlow({ context, preflight, step, mode: "hard", notice });
+    ctx.loadPreviewFiles(repoPath, commitActionRange(context));
+    return true;
+  }
+
   async function runReset(mode: ResetMode): Promise<void> {
     const repo = ctx.repo;
     const flow = flowRef.current;
     if (!repo || !flow) return;
     ctx.setBusy("reset");
     try {
-      const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode);
+      const expected = resetExpectation(flow.preflight);
+      const result = await ipcApi.resetToCommit(repo.path, flow.context.target.hash, mode, expected);
+      if (mode === "hard" && isStale(result) && (await showFactsAgain(repo.path, flow, result.rawStderr ?? ""))) {
+        return;
+      }
       const details = ctx.applyResult("reset", result);
       if (!details.isError) ctx.recordUndo(undoActionFor("reset", result), repo);
       setResetFlow(null);

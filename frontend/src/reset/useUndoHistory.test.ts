@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
 import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData, RepoInfo } from "../bridge/types";
+import { useAnnounceDialog } from "../frame/dialogOpening";
 import type { UndoAction } from "./undoModel";
 import { useUndoHistory } from "./useUndoHistory";
 
@@ -125,6 +126,7 @@ describe("useUndoHistory", () => {
     ["a hard reset", { kind: "reset", targetHash: "aaaaaaa", mode: "hard", branch: "main", headAfter: "bbbbbbb" }, "hard_reset_to", { targetHash: "aaaaaaa" }],
     ["a stash", { kind: "stash", stashHash: "c0" }, "stash_pop", { stashHash: "c0" }],
     ["a switch", { kind: "switchBranch", targetBranch: "main" }, "switch_branch", { branch: "main" }],
+    ["a switch from a detached HEAD", { kind: "switchBranch", targetBranch: "abcdef0123", detached: true }, "switch_branch", { branch: "abcdef0123" }],
     ["a new branch", { kind: "createBranch", name: "topic", startPoint: "main" }, "undo_create_branch", { name: "topic", startPoint: "main" }],
   ];
   it.each(undoCases)("undoes %s with its command, then drops the entry", async (_name, action, command, args) => {
@@ -157,7 +159,8 @@ describe("useUndoHistory", () => {
     expect(calls.map(([cmd]) => cmd)).not.toContain("uncommit_to");
     expect(log).toEqual([
       "busy:undo",
-      "explain:undo:false:git reset --soft aaaaaaa:main has moved since then (it was left at bbbbbbb), so undoing now could take back newer work. nothing was changed.",
+      // Refused before anything ran: no command line.
+      "explain:undo:false::main has moved since then (it was left at bbbbbbb), so undoing now could take back newer work. nothing was changed.",
       "refresh",
       "busy:null",
     ]);
@@ -221,17 +224,49 @@ describe("useUndoHistory", () => {
     expect(hook.result.current.undoHistory).toEqual([]);
   });
 
-  it("removes an entry it could never undo", async () => {
+  it("leaves out entries it could never undo with a one-line notice, and the next save drops them", async () => {
     const calls = backEnd({
-      load_undo_history: () => [storedEntry("t", { kind: "teleport" })],
+      load_undo_history: () => [
+        storedEntry("t", { kind: "teleport" }),
+        { id: "n", kind: "commit", action: null, label: "undo commit", timestamp_ms: 2 },
+        storedEntry("s", { kind: "stash" }),
+        // written before the branch-and-HEAD check: it could never run
+        storedEntry("old", { kind: "commit", targetHash: "aaaaaaa" }),
+      ],
       save_undo_history: () => null,
     });
-    const { hook, log } = setup();
-    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
-    await act(() => hook.result.current.handleUndo("t"));
-    expect(log[1]).toMatch(/^explain:undo:false::vostrel doesn't know how to undo this entry/);
-    expect(hook.result.current.undoHistory).toEqual([]);
-    await waitFor(() => expect(saves(calls)).toEqual([{ repoPath: "/repo", entries: [] }]));
+    const { hook } = setup();
+    await waitFor(() => expect(hook.result.current.undoNotice).toBe("3 undo entries couldn't be used and were left out of the list."));
+    expect(hook.result.current.undoHistory.map((e) => e.id)).toEqual(["s"]);
+    expect(saves(calls)).toEqual([]);
+    act(() => hook.result.current.recordUndo({ kind: "stash" }));
+    await waitFor(() => expect(saves(calls)).toHaveLength(1));
+    expect((saves(calls)[0].entries as { id: string }[]).map((e) => e.id).slice(1)).toEqual(["s"]);
+    act(() => hook.result.current.dismissUndoNotice());
+    expect(hook.result.current.undoNotice).toBeNull();
+  });
+
+  it("shows a save that failed", async () => {
+    backEnd({
+      load_undo_history: () => [],
+      save_undo_history: () => Promise.reject("Not a directory (os error 20)"),
+    });
+    const { hook } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toEqual([]));
+    act(() => hook.result.current.recordUndo({ kind: "stash" }));
+    await waitFor(() =>
+      expect(hook.result.current.undoNotice).toBe("the undo history couldn't be saved: Not a directory (os error 20)"),
+    );
+    expect(hook.result.current.undoHistory).toHaveLength(1);
+  });
+
+  it("closes the list when a dialog opens", async () => {
+    backEnd({ load_undo_history: () => [] });
+    const { hook } = setup();
+    act(() => hook.result.current.setUndoHistoryOpen(true));
+    const dialog = renderHook(() => useAnnounceDialog());
+    expect(hook.result.current.undoHistoryOpen).toBe(false);
+    dialog.unmount();
   });
 
   it("closes the list on a press outside its box", async () => {

@@ -2,18 +2,20 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { OperationHookContext } from "../app/operations";
 import { ipcApi } from "../bridge/ipcApi";
 import type { CommandResult, RepoInfo } from "../bridge/types";
+import { onDialogOpened } from "../frame/dialogOpening";
 import { newestStashHash, runPushUndo, runUndo } from "./runUndo";
 import {
   addUndoEntry,
-  fromStoredUndoEntry,
+  leftOutNotice,
   movesBranch,
   newUndoEntryId,
   readUndoAction,
   refusedUndo,
+  saveFailedNotice,
   stashUndoRefusal,
   toStoredUndoEntry,
-  undoCommandLine,
   undoGuardRefusal,
+  usableUndoEntries,
   withBranch,
   withoutUndoEntry,
   type UndoAction,
@@ -28,6 +30,8 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
   const [undoHistory, setUndoHistoryState] = useState<UndoEntry[]>([]);
   const [undoConfirmingId, setUndoConfirmingId] = useState<string | null>(null);
   const [undoHistoryOpen, setUndoHistoryOpen] = useState(false);
+  // One line about the history itself: entries left out, or a failed save.
+  const [undoNotice, setUndoNotice] = useState<string | null>(null);
   const undoHistoryRef = useRef<HTMLDivElement>(null);
   // The list as last set, for changes that follow each other before a render.
   const listRef = useRef<UndoEntry[]>([]);
@@ -44,9 +48,13 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
 
   const save = useCallback((repoPath: string, list: UndoEntry[]) => {
     const stored = list.map(toStoredUndoEntry);
+    const seq = loadSeq.current;
     saveChain.current = saveChain.current
       .then(() => ipcApi.saveUndoHistory(repoPath, stored))
-      .catch(() => {});
+      .catch((error: unknown) => {
+        // Shown, since what is not saved is gone when the program closes.
+        if (seq === loadSeq.current) setUndoNotice(saveFailedNotice(error));
+      });
   }, []);
 
   const repoPath = ctx.repo?.path ?? null;
@@ -54,11 +62,15 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
     if (repoPath === null) return;
     const seq = ++loadSeq.current;
     setList([]);
+    setUndoNotice(null);
     ipcApi.loadUndoHistory(repoPath).then(
       (stored) => {
         if (seq !== loadSeq.current) return; // another repository is open by now
-        // Entries recorded while the load ran stay in front.
-        setList([...listRef.current, ...stored.map(fromStoredUndoEntry)]);
+        // Entries this program cannot undo never reach the list (nor the
+        // next save); entries recorded while the load ran stay in front.
+        const { entries, leftOut } = usableUndoEntries(stored);
+        setList([...listRef.current, ...entries]);
+        if (leftOut > 0) setUndoNotice(leftOutNotice(leftOut));
       },
       () => {
         if (seq === loadSeq.current) setList([...listRef.current]);
@@ -118,7 +130,7 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
         let dropEntry = false;
         if (!action) {
           // Nothing this program recorded: it can never be undone, so it goes.
-          result = refusedUndo("", "vostrel doesn't know how to undo this entry, so it was left alone and removed.");
+          result = refusedUndo("vostrel doesn't know how to undo this entry, so it was left alone and removed.");
           dropEntry = true;
         } else {
           const refusal = movesBranch(action)
@@ -127,7 +139,7 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
               ? stashUndoRefusal(action, await newestStashHash(repo.path))
               : null;
           if (refusal) {
-            result = refusedUndo(undoCommandLine(action), refusal);
+            result = refusedUndo(refusal);
             dropEntry = action.kind === "stash";
           } else if (action.kind === "push") {
             removeUndoEntry(id);
@@ -156,7 +168,12 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
       setUndoHistoryOpen(false);
     };
     document.addEventListener("mousedown", onPress);
-    return () => document.removeEventListener("mousedown", onPress);
+    // A dialog opening on top closes it too.
+    const stopListening = onDialogOpened(() => setUndoHistoryOpen(false));
+    return () => {
+      document.removeEventListener("mousedown", onPress);
+      stopListening();
+    };
   }, [undoHistoryOpen]);
 
   return {
@@ -168,6 +185,8 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
     undoHistoryOpen,
     setUndoHistoryOpen,
     undoHistoryRef,
+    undoNotice,
+    dismissUndoNotice: () => setUndoNotice(null),
     recordUndo,
     handleUndo,
   };

@@ -1,5 +1,6 @@
 import { motion } from "framer-motion";
 import { AppLogo } from "../frame/AppLogo";
+import { useAnnounceDialog } from "../frame/dialogOpening";
 import { tourCardShadow, tourDimColor } from "./tourStyles";
 
 export interface WelcomeTourOfferProps {
@@ -10,6 +11,7 @@ export interface WelcomeTourOfferProps {
 // Offered once, the first time a repository is entered. Only its two
 // buttons close it.
 export function WelcomeTourOffer({ onStart, onSkip }: WelcomeTourOfferProps) {
+  useAnnounceDialog();
   return (
     <motion.div
       data-testid="tour-offer"

@@ -50,6 +50,13 @@ std::expected<CommandResult, std::string> switch_branch_sync(std::string repo_pa
 
   auto current = current_branch_name(repo_path);
   std::string before = current ? std::move(*current) : std::string("unknown");
+  // From a detached HEAD there is no branch to go back to, only the commit.
+  std::optional<std::string> before_commit;
+  if (before == "HEAD") {
+    auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+    if (!head) return std::unexpected(std::move(head.error()));
+    if (head->success) before_commit = text::trim(head->stdout_text);
+  }
 
   auto status = run_git_local(repo_path, {"status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
@@ -64,6 +71,7 @@ std::expected<CommandResult, std::string> switch_branch_sync(std::string repo_pa
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
   nlohmann::json data = {
       {"after", branch}, {"before", std::move(before)}, {"branch", branch}, {"carriedOverUncommitted", uncommitted}};
+  if (before_commit) data["beforeCommit"] = std::move(*before_commit);
   return ok(std::move(shown), std::move(data));
 }
 
@@ -79,8 +87,9 @@ std::expected<CommandResult, std::string> undo_create_branch_sync(std::string re
   auto counted = run_git_preview(repo_path, {"rev-list", "--count", start_point + ".." + name, "--"});
   if (!counted) return std::unexpected(std::move(counted.error()));
   std::uint32_t own = read_count_or_zero(counted->stdout_text);
+  // A refused undo ran nothing, so it shows no command line.
   if (own > 0) {
-    return failure(std::move(shown), name + " already has " + std::to_string(own) + " commit" + (own == 1 ? "" : "s") +
+    return failure("", name + " already has " + std::to_string(own) + " commit" + (own == 1 ? "" : "s") +
                                          " of its own. switch away instead of undoing its creation.");
   }
 

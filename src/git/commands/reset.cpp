@@ -15,7 +15,9 @@ void to_json(nlohmann::ordered_json& j, const ResetPreflight& value) {
                              {"target", value.target},
                              {"commits", value.commits},
                              {"already_pushed_count", value.already_pushed_count},
-                             {"has_uncommitted_changes", value.has_uncommitted_changes}};
+                             {"has_uncommitted_changes", value.has_uncommitted_changes},
+                             {"head", nullptr}};
+  if (value.head) j["head"] = *value.head;
 }
 
 void to_json(nlohmann::ordered_json& j, const HeadState& value) {
@@ -38,6 +40,78 @@ std::expected<std::string, std::string> head_text(const std::string& repo_path) 
   return std::move(out->stdout_text);
 }
 
+// What stays different from the commit a reset left HEAD on: files with
+// staged changes, and files changed in the working tree (untracked ones too).
+std::expected<nlohmann::json, std::string> left_over(const std::string& repo_path) {
+  auto status = run_git_read_only(repo_path, {"status", "--porcelain"});
+  if (!status) return std::unexpected(std::move(status.error()));
+  std::uint32_t staged = 0;
+  std::uint32_t changed = 0;
+  for (const std::string& line : text::lines(status->stdout_text)) {
+    if (line.size() < 2) continue;
+    if (line[0] != ' ' && line[0] != '?' && line[0] != '!') ++staged;
+    if (line[1] != ' ' && line[1] != '!') ++changed;
+  }
+  return nlohmann::json{{"changed", changed}, {"staged", staged}};
+}
+
+// The success record of a reset, with what stayed behind added to `data`.
+std::expected<CommandResult, std::string> reset_done(const std::string& repo_path, std::string shown,
+                                                     nlohmann::json data) {
+  auto rest = left_over(repo_path);
+  if (!rest) return std::unexpected(std::move(rest.error()));
+  data.update(*rest);
+  return ok(std::move(shown), std::move(data));
+}
+
+// A reset that would act on something other than what was confirmed: nothing
+// ran, so no command line; `stale` tells the dialog to show the facts again.
+CommandResult stale_refusal(std::string text) {
+  CommandResult result = failure("", std::move(text));
+  result.data = {{"stale", true}};
+  return result;
+}
+
+struct ResetExpectation {
+  std::optional<std::string> branch;
+  std::optional<std::string> head;
+  std::optional<bool> uncommitted;
+};
+
+// Why the facts a reset was confirmed on no longer hold, or nothing when they do.
+std::expected<std::optional<std::string>, std::string> changed_since_confirmed(
+    const std::string& repo_path, const std::string& branch, const std::string& head, bool hard,
+    const ResetExpectation& expected) {
+  if (expected.branch && *expected.branch != branch) {
+    return "the current branch changed since this reset was offered (it was " + *expected.branch + ", now it's " +
+           branch + "), so nothing was reset.";
+  }
+  if (expected.head && *expected.head != head) {
+    return branch + " has moved since this reset was offered (it was at " + short_hash(*expected.head) +
+           ", now it's at " + short_hash(head) + "), so nothing was reset.";
+  }
+  if (hard && expected.uncommitted) {
+    auto dirty = has_uncommitted_changes(repo_path);
+    if (!dirty) return std::unexpected(std::move(dirty.error()));
+    if (*dirty != *expected.uncommitted) {
+      return std::optional<std::string>(
+          *dirty ? "your working directory has uncommitted changes that it didn't have when you confirmed, so "
+                   "nothing was reset. a hard reset would throw them away."
+                 : "your working directory changed since you confirmed, so nothing was reset. look again before "
+                   "you reset.");
+    }
+  }
+  return std::nullopt;
+}
+
+// HEAD's full hash, or nothing before the first commit.
+std::expected<std::optional<std::string>, std::string> head_hash(const std::string& repo_path) {
+  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  if (!head) return std::unexpected(std::move(head.error()));
+  if (!head->success) return std::nullopt;
+  return text::trim(head->stdout_text);
+}
+
 std::optional<std::string> mode_option(const std::string& mode) {
   if (mode == "soft") return "--soft";
   if (mode == "mixed") return "--mixed";
@@ -50,18 +124,19 @@ std::expected<CommandResult, std::string> reset_for_undo(const std::string& repo
                                                          const std::string& target, bool needs_clean_tree) {
   std::vector<std::string> args{"reset", option, target};
   std::string shown = display_command(args);
-  if (auto refusal = reset_target_error(target)) return failure(std::move(shown), std::move(*refusal));
+  // A refused undo ran nothing, so it shows no command line.
+  if (auto refusal = reset_target_error(target)) return failure("", std::move(*refusal));
   if (needs_clean_tree) {
     auto dirty = has_uncommitted_changes(repo_path);
     if (!dirty) return std::unexpected(std::move(dirty.error()));
-    if (*dirty) return failure(std::move(shown), kUncommittedChangesText);
+    if (*dirty) return failure("", kUncommittedChangesText);
   }
   auto before = head_text(repo_path);
   if (!before) return std::unexpected(std::move(before.error()));
   auto reset = run_git_write(repo_path, args);
   if (!reset) return std::unexpected(std::move(reset.error()));
   if (!reset->success) return failure(std::move(shown), std::move(reset->stderr_text));
-  return ok(std::move(shown), {{"after", short_hash(target)}, {"before", short_hash(*before)}});
+  return reset_done(repo_path, std::move(shown), {{"after", short_hash(target)}, {"before", short_hash(*before)}});
 }
 
 }  // namespace
@@ -90,11 +165,17 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
 
   auto dirty = has_uncommitted_changes(repo_path);
   if (!dirty) return std::unexpected(std::move(dirty.error()));
-  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty};
+  auto head = head_hash(repo_path);
+  if (!head) return std::unexpected(std::move(head.error()));
+  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(*head)};
 }
 
 std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_path, std::string target,
-                                                              std::string mode) {
+                                                              std::string mode,
+                                                              std::optional<std::string> expected_branch,
+                                                              std::optional<std::string> expected_head,
+                                                              std::optional<bool> expected_uncommitted) {
+  ResetExpectation expected{std::move(expected_branch), std::move(expected_head), expected_uncommitted};
   std::optional<std::string> option = mode_option(mode);
   if (!option) return failure("git reset", kUnknownResetModeText);
   std::vector<std::string> args{"reset", *option, target};
@@ -106,13 +187,17 @@ std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_
   if (!commits) return std::unexpected(std::move(commits.error()));
   auto before = head_text(repo_path);
   if (!before) return std::unexpected(std::move(before.error()));
+  // Checked last, right before git runs, so nothing can slip in between.
+  auto changed = changed_since_confirmed(repo_path, branch, std::string(text::trim(*before)), mode == "hard", expected);
+  if (!changed) return std::unexpected(std::move(changed.error()));
+  if (*changed) return stale_refusal(std::move(**changed));
   auto reset = run_git_write(repo_path, args);
   if (!reset) return std::unexpected(std::move(reset.error()));
   if (!reset->success) return failure(std::move(shown), std::move(reset->stderr_text));
   nlohmann::json data = {{"after", short_hash(target)},   {"before", short_hash(*before)},
                          {"branch", std::move(branch)},   {"commits", *commits},
                          {"mode", std::move(mode)},       {"target", std::move(target)}};
-  return ok(std::move(shown), std::move(data));
+  return reset_done(repo_path, std::move(shown), std::move(data));
 }
 
 std::expected<CommandResult, std::string> hard_reset_to_sync(std::string repo_path, std::string target) {
@@ -126,11 +211,9 @@ std::expected<CommandResult, std::string> uncommit_to_sync(std::string repo_path
 std::expected<HeadState, std::string> head_state_sync(std::string repo_path) {
   auto branch = current_branch_name(repo_path);
   if (!branch) return std::unexpected(std::move(branch.error()));
-  auto head = run_git_local(repo_path, {"rev-parse", "--verify", "--quiet", "HEAD"});
+  auto head = head_hash(repo_path);
   if (!head) return std::unexpected(std::move(head.error()));
-  HeadState state{std::move(*branch), std::nullopt};
-  if (head->success) state.head = text::trim(head->stdout_text);
-  return state;
+  return HeadState{std::move(*branch), std::move(*head)};
 }
 
 }  // namespace git::commands
