@@ -94,10 +94,10 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
         // repository: its entry joins the history of the one it changed.
         saveChain.current = saveChain.current
           .then(async () => {
-            const stored = (await ipcApi.loadUndoHistory(repo.path)).map(fromStoredUndoEntry);
-            await ipcApi.saveUndoHistory(repo.path, addUndoEntry(stored, entry).map(toStoredUndoEntry));
+            const { entries } = usableUndoEntries(await ipcApi.loadUndoHistory(repo.path));
+            await ipcApi.saveUndoHistory(repo.path, addUndoEntry(entries, entry).map(toStoredUndoEntry));
           })
-          .catch(() => {});
+          .catch((error: unknown) => setUndoNotice(saveFailedNotice(error)));
         return;
       }
       const next = addUndoEntry(listRef.current, entry);
