@@ -2,11 +2,13 @@
 // file as it was, with exactly the chosen lines changed. Random small files
 // (some without a final line feed, some with CRLF lines), random edits and
 // random non-empty choices, from fixed seeds so a failure can be replayed.
+// Each round has a file of its own in one repository, checked with git.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -20,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using git::commands::apply_selected_hunk_lines;
-using git::commands::file_hunks_sync;
 using git::commands::split_diff_lines;
+using git::commands::split_into_hunks;
 using testing_support::GitSandbox;
 
 enum class LineCommand { Stage, Unstage, Discard };
@@ -134,64 +136,89 @@ std::vector<std::string> apply_args(LineCommand command) {
   return {};
 }
 
-class HunkLinesModel : public GitSandbox, public ::testing::WithParamInterface<LineCommand> {
- protected:
-  // The staged bytes of f.txt.
-  std::string index_text() {
-    auto out = try_git(repo_, {"show", ":f.txt"});
-    EXPECT_EQ(out.status, 0) << out.err;
-    return out.out;
-  }
-
-  fs::path repo_;
+// One round: a file, its two sides, and the chosen lines of one of its hunks.
+struct Round {
+  std::string name, old_text, new_text, hunk;
+  std::size_t hunk_index = 0;
+  std::set<std::uint64_t> chosen;
 };
+
+// The hunks of every file of one diff run, by file name.
+std::map<std::string, std::vector<std::string>> hunks_by_file(const std::string& diff) {
+  std::map<std::string, std::vector<std::string>> hunks;
+  std::size_t at = 0;
+  while ((at = diff.find("diff --git a/", at)) != std::string::npos) {
+    std::size_t next = diff.find("\ndiff --git a/", at);
+    std::string_view section(diff.data() + at, (next == std::string::npos ? diff.size() : next + 1) - at);
+    std::string_view name = section.substr(13, section.find(' ', 13) - 13);
+    hunks[std::string(name)] = split_into_hunks(section).hunks;
+    at = next == std::string::npos ? diff.size() : next + 1;
+  }
+  return hunks;
+}
+
+class HunkLinesModel : public GitSandbox, public ::testing::WithParamInterface<LineCommand> {};
 
 TEST_P(HunkLinesModel, TheFileAsItWasWithExactlyTheChosenLinesChanged) {
   const LineCommand command = GetParam();
   const bool reverse = command != LineCommand::Stage;
-  repo_ = make_repo();
-  git(repo_, {"config", "core.autocrlf", "false"});
-  int checked = 0;
-  for (unsigned seed = 1; checked < 40; ++seed) {
-    std::mt19937 rng(seed * 3 + static_cast<unsigned>(command));
-    std::string old_text = random_file(rng);
-    std::string new_text = random_edit(rng, old_text);
-    if (new_text == old_text) continue;
-    // The old side goes to the index (and to HEAD for unstaging), the new
-    // side to the working tree (and to the index for unstaging).
-    write_file(repo_ / "f.txt", old_text);
-    git(repo_, {"add", "f.txt"});
-    if (command == LineCommand::Unstage) git(repo_, {"commit", "-q", "--allow-empty", "-m", "round"});
-    write_file(repo_ / "f.txt", new_text);
-    if (command == LineCommand::Unstage) git(repo_, {"add", "f.txt"});
+  const bool staged = command == LineCommand::Unstage;
+  fs::path repo = make_repo();
+  git(repo, {"config", "core.autocrlf", "false"});
 
-    auto hunks = file_hunks_sync(repo_.string(), "f.txt");
-    ASSERT_TRUE(hunks) << hunks.error();
-    ASSERT_FALSE(hunks->hunks.empty()) << "seed " << seed;
-    std::size_t hunk_index = rng() % hunks->hunks.size();
-    const std::string& hunk = hunks->hunks[hunk_index];
+  // Every round has a file of its own, so all are set up by a few git runs:
+  // the old side in the index (and in HEAD for unstaging), the new side in
+  // the working tree (and in the index for unstaging).
+  constexpr int kRounds = 36;
+  std::vector<Round> rounds;
+  for (unsigned seed = 1; rounds.size() < kRounds; ++seed) {
+    std::mt19937 rng(seed * 3 + static_cast<unsigned>(command));
+    Round round;
+    round.old_text = random_file(rng);
+    round.new_text = random_edit(rng, round.old_text);
+    if (round.new_text == round.old_text) continue;
+    round.name = "f" + std::to_string(seed) + ".txt";
+    rounds.push_back(std::move(round));
+  }
+  for (const Round& round : rounds) write_file(repo / round.name, round.old_text);
+  git(repo, {"add", "."});
+  if (staged) git(repo, {"commit", "-q", "-m", "old sides"});
+  for (const Round& round : rounds) write_file(repo / round.name, round.new_text);
+  if (staged) git(repo, {"add", "."});
+  auto hunks = hunks_by_file(git(repo, git::commands::diff_command(staged ? std::vector<std::string>{"--cached"}
+                                                                          : std::vector<std::string>{})) + "\n");
+
+  std::mt19937 rng(static_cast<unsigned>(command));
+  for (Round& round : rounds) {
+    const std::vector<std::string>& file_hunks = hunks[round.name];
+    ASSERT_FALSE(file_hunks.empty()) << round.name;
+    round.hunk_index = rng() % file_hunks.size();
+    round.hunk = file_hunks[round.hunk_index];
     std::vector<std::uint64_t> changed;
-    std::vector<std::string_view> lines = split_diff_lines(hunk);
+    std::vector<std::string_view> lines = split_diff_lines(round.hunk);
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (lines[i].starts_with('-') || lines[i].starts_with('+')) changed.push_back(i);
-    std::set<std::uint64_t> chosen;
-    while (chosen.empty())
+    while (round.chosen.empty())
       for (std::uint64_t i : changed)
-        if (rng() % 2 == 0) chosen.insert(i);
+        if (rng() % 2 == 0) round.chosen.insert(i);
+    auto applied = apply_selected_hunk_lines(repo.string(), round.name, round.hunk_index, round.chosen, reverse,
+                                             apply_args(command), staged, round.hunk);
+    ASSERT_TRUE(applied) << applied.error() << "\n" << round.name << " hunk:\n" << round.hunk;
+  }
 
-    auto applied = apply_selected_hunk_lines(repo_.string(), "f.txt", hunk_index, chosen, reverse,
-                                             apply_args(command), command == LineCommand::Unstage);
-    std::string expected = model(old_text, new_text, hunk, chosen, reverse);
-    std::string where = "seed " + std::to_string(seed) + "\nhunk:\n" + hunk;
-    ASSERT_TRUE(applied) << applied.error() << "\n" << where;
+  // What the index holds, every file at once.
+  fs::path index = root() / "index";
+  git(repo, {"checkout-index", "-a", "--prefix=" + index.string() + "/"});
+  for (const Round& round : rounds) {
+    std::string expected = model(round.old_text, round.new_text, round.hunk, round.chosen, reverse);
+    std::string where = round.name + " hunk:\n" + round.hunk;
     if (command == LineCommand::Discard) {
-      EXPECT_EQ(read_file(repo_ / "f.txt"), expected) << where;
-      EXPECT_EQ(index_text(), old_text) << where;
+      EXPECT_EQ(read_file(repo / round.name), expected) << where;
+      EXPECT_EQ(read_file(index / round.name), round.old_text) << where;
     } else {
-      EXPECT_EQ(index_text(), expected) << where;
-      EXPECT_EQ(read_file(repo_ / "f.txt"), new_text) << where;
+      EXPECT_EQ(read_file(index / round.name), expected) << where;
+      EXPECT_EQ(read_file(repo / round.name), round.new_text) << where;
     }
-    ++checked;
   }
 }
 
