@@ -126,7 +126,7 @@ std::expected<bool, std::string> has_conflict_markers_sync(std::string repo_path
   if (!content) return refuse(text::os_error(content.error()));
   if (!*content) return false;
   const std::string& bytes = **content;
-  if (decode_utf8_lossy(bytes) != bytes) return false;  // not text
+  if (text::decode_utf8_lossy(bytes) != bytes) return false;  // not text
   return has_conflict_marker_line(bytes);
 }
 
