@@ -32,7 +32,7 @@
 #include "git/log/refs_state.h"
 #include "git/log/relative_date.h"
 #include "git/runner.h"
-#include "ipc/answer.h"
+#include "ipc/graph_answer.h"
 #include "shell/allocator.h"
 #include "support/history.h"
 #include "support/timing.h"

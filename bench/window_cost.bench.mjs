@@ -2,9 +2,11 @@
 // of all the program's processes (focused and unfocused), CPU while the
 // pointer rests on a graph row, and memory (PSS) on the open screen, with
 // 30 and 3,000 commits loaded, after "switch repo" and with a 300,000-commit
-// history shown. Run with
+// history shown. The graph is measured once for each way the page's memory
+// may be released; only the way in use can fail the run. Run with
 //   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- node bench/window_cost.bench.mjs build/vostrel [stage…]
-// Stages: startup, open, graph, large (all by default). Each figure is
+// Stages: startup, open, graph, large (all by default); graph-extension or
+// graph-settings measures the graph with one way only. Each figure is
 // printed with its goal; the run fails when a goal is missed.
 
 import { execFileSync } from "node:child_process";
@@ -28,11 +30,13 @@ const IDLE_MEASURE_S = 10;
 const REPEATS = Number(process.env.VOSTREL_BENCH_REPEATS ?? 3);
 
 let failed = false;
-function report(label, value, unit, goal) {
+// A figure of a way not in use (`counts` false) shows its goal but fails nothing.
+function reportFigure(label, value, unit, goal, counts = true) {
   const met = goal === undefined ? "" : value <= goal ? `  (goal <= ${goal}: met)` : `  (goal <= ${goal}: MISSED)`;
-  if (goal !== undefined && value > goal) failed = true;
+  if (goal !== undefined && value > goal && counts) failed = true;
   console.log(`${label}: ${value.toFixed(unit === "MB" ? 0 : 3)} ${unit}${met}  [load ${loadavg()[0].toFixed(1)}]`);
 }
+const report = (label, value, unit, goal) => reportFigure(label, value, unit, goal);
 const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 function xdotool(...args) {
@@ -69,14 +73,16 @@ async function idleCores(pid, repeats = REPEATS) {
   return { median: median(runs), runs, split: split.join(", ") };
 }
 
+const byProcess = (pid) => JSON.stringify(pssMegabytes(pid).parts, (k, v) => (typeof v === "number" ? Math.round(v) : v));
+
 async function screenshot(session, name) {
   if (!shots) return;
   writeFileSync(`${shots}/${name}.png`, Buffer.from(await session.screenshot(), "base64"));
 }
 
-async function start(user) {
+async function start(user, env = {}) {
   const extra = Object.fromEntries((process.env.XENV ?? "").split(",").filter(Boolean).map((kv) => kv.split("=")));
-  const app = await launch({ home: user.home, env: extra });
+  const app = await launch({ home: user.home, env: { ...env, ...extra } });
   const pid = programPid(process.env.VOSTREL_BIN, user.home);
   if (!pid) throw new Error("the program's process was not found");
   await app.session.waitFor(`return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('choose a folder'))`, 20000);
@@ -146,11 +152,20 @@ async function loadUntil(s, target) {
   }
 }
 
-async function graph() {
+// The page's memory is released in one of two ways (shell/memory_release.h):
+// the graph is measured with each, the program's own way first.
+const RELEASES = [
+  { way: "extension", name: "released by the web process extension", inUse: true },
+  { way: "settings", name: "released by WebKit's memory-pressure settings", inUse: false },
+];
+
+async function graph({ way, name, inUse }) {
   const TARGET = 3000;
+  console.log(`-- the page's memory ${name}${inUse ? " (the way in use)" : ""}`);
+  const report = (label, value, unit, goal) => reportFigure(label, value, unit, goal, inUse);
   const user = makeHome();
   const repo = makeHistory(user.root, homeEnv(user.home), TARGET + 100);
-  const { app, pid } = await start(user);
+  const { app, pid } = await start(user, { VOSTREL_PAGE_MEMORY_RELEASE: way });
   const s = app.session;
   try {
     pointerAway();
@@ -161,6 +176,7 @@ async function graph() {
     await sleep(IDLE_SETTLE_S);
     const with30 = pssMegabytes(pid).total;
     report("graph with 30 loaded, PSS", with30, "MB");
+    console.log(`  by process: ${byProcess(pid)}`);
     await screenshot(s, "graph-30");
     await loadUntil(s, TARGET);
     await s.execute(`document.querySelector('[data-testid="tab-area"]').scrollTop = 0`);
@@ -170,6 +186,7 @@ async function graph() {
     console.log(`  by process: ${idle.split}`);
     const with3000 = pssMegabytes(pid).total;
     report(`graph with ${TARGET} loaded, PSS`, with3000, "MB");
+    console.log(`  by process: ${byProcess(pid)}`);
     report(`graph with ${TARGET} loaded, PSS above 30 loaded`, with3000 - with30, "MB", 100);
 
     // The pointer resting on the third row (not the HEAD row).
@@ -193,6 +210,7 @@ async function graph() {
     await sleep(10);
     const after = pssMegabytes(pid).total;
     report("after switch repo, PSS", after, "MB");
+    console.log(`  by process: ${byProcess(pid)}`);
     report("after switch repo, PSS above 30 loaded", after - with30, "MB", 30);
   } finally {
     await app.stop();
@@ -224,6 +242,6 @@ async function large() {
 
 if (wanted("startup")) await startup();
 if (wanted("open")) await openScreen();
-if (wanted("graph")) await graph();
+for (const release of RELEASES) if (wanted("graph") || wanted(`graph-${release.way}`)) await graph(release);
 if (wanted("large")) await large();
 process.exit(failed ? 1 : 0);

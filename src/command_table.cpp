@@ -31,6 +31,7 @@
 #include "git/raw.h"
 #include "git/repo_access.h"
 #include "ipc/command.h"
+#include "ipc/graph_answer.h"
 #include "settings.h"
 #include "shell/app_handle.h"
 #include "undo_history.h"

@@ -16,7 +16,7 @@
 #include "git/log/kept_history.h"
 #include "git/log/read_ahead.h"
 #include "git/runner.h"
-#include "ipc/answer.h"
+#include "ipc/graph_answer.h"
 #include "support/git_sandbox.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "git/log/parse.h"
-#include "git/runner.h"
+#include "text.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(LogReading, EqualsParsingTheWholeOutputWhereverTheChunksEnd) {
       "",
   };
   for (const std::string& bytes : outputs) {
-    const std::string text = git::decode_utf8_lossy(bytes);
+    const std::string text = text::decode_utf8_lossy(bytes);
     std::vector<std::size_t> expected_ends;
     const auto expected = parse_log(text, &expected_ends);
     for (std::size_t chunk = 1; chunk <= bytes.size() + 1; ++chunk) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "git/log.h"
-#include "ipc/answer.h"
+#include "ipc/graph_answer.h"
 #include "support/git_sandbox.h"
 
 namespace {

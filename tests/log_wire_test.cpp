@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "git/log.h"
-#include "ipc/answer.h"
+#include "ipc/graph_answer.h"
 
 namespace {
 

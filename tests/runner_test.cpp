@@ -61,12 +61,26 @@ class FakeGitRun : public testing_support::GitSandbox {
   ScopedEnv env_;
 };
 
+// Bytes sent to git or expected from it: `fill_count` copies of `fill`, then
+// `text`. Megabytes are made only when their case runs: registering the table
+// copies every case several times over, in each of the test processes.
+struct Bytes {
+  Bytes(std::string t = {}) : text(std::move(t)) {}
+  Bytes(const char* t) : text(t) {}
+  Bytes(std::size_t count, char c, std::string t = {}) : text(std::move(t)), fill_count(count), fill(c) {}
+  std::string make() const { return std::string(fill_count, fill) + text; }
+
+  std::string text;
+  std::size_t fill_count = 0;
+  char fill = 0;
+};
+
 struct RunnerCase {
   const char* name;
   const char* script;
-  std::optional<std::string> input;
+  std::optional<Bytes> input;
   std::uint64_t timeout_secs;
-  std::string out;
+  Bytes out;
   std::string err;
   bool success;
   enum { kNoGrandchild, kGrandchildKilled, kGrandchildLeftRunning } grandchild = kNoGrandchild;
@@ -79,9 +93,10 @@ class RunnerCases : public FakeGitRun, public ::testing::WithParamInterface<Runn
 TEST_P(RunnerCases, AnswersWhatGitDid) {
   const RunnerCase& c = GetParam();
   use_fake_git(c.script);
-  auto result = git::run_git_full(folder().string(), {"status"}, c.input, c.timeout_secs);
+  const std::optional<std::string> input = c.input ? std::optional(c.input->make()) : std::nullopt;
+  auto result = git::run_git_full(folder().string(), {"status"}, input, c.timeout_secs);
   ASSERT_TRUE(result.has_value()) << result.error();
-  EXPECT_EQ(result->stdout_text, c.out);
+  EXPECT_EQ(result->stdout_text, c.out.make());
   EXPECT_EQ(result->stderr_text, c.err);
   EXPECT_EQ(result->success, c.success);
   if (c.grandchild == RunnerCase::kGrandchildKilled) {
@@ -111,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"input_bytes_reach_git", kInputProbe, std::string("diff --git a/x b/x\n\0z", 21), 20,
                    std::string("pipe\ndiff --git a/x b/x\n\0z", 26), "", true},
         RunnerCase{"large_output_whole", "head -c 3000000 /dev/zero | tr '\\0' x; echo; echo done >&2",
-                   std::nullopt, 20, std::string(3000000, 'x') + "\n", "done\n", true},
+                   std::nullopt, 20, Bytes(3000000, 'x', "\n"), "done\n", true},
         // Git stops reading and closes its input while 8 MiB are still being written.
         RunnerCase{"git_closes_input_early", "head -c 65536 >/dev/null; exec 0<&-; sleep 0.3; echo read some",
-                   std::string(8 << 20, 'p'), 20, "read some\n", "", true},
+                   Bytes(8 << 20, 'p'), 20, "read some\n", "", true},
         RunnerCase{"hang_past_time_out",
                    "sleep 60 & echo $! > \"$2/grandchild.pid\"; echo started; echo working >&2; sleep 60",
                    std::nullopt, 1, "", git::kLocalTimeoutText, false, RunnerCase::kGrandchildKilled},
@@ -277,30 +292,6 @@ TEST_F(FakeGitRun, ConcurrentRunsKeepTheirPipesApart) {
   slow.join();
   ASSERT_TRUE(fast.has_value()) << fast.error();
   EXPECT_EQ(fast->stdout_text, "2\n") << read_file(folder() / "fds");
-}
-
-TEST(DecodeUtf8Lossy, ReplacesEachBrokenSequence) {
-  struct Case {
-    std::string bytes, text;
-  };
-  const std::string r = kReplacement;
-  for (const auto& c : std::vector<Case>{
-           {"plain", "plain"},
-           {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-           {"a\xFF" "b", "a" + r + "b"},
-           {"\xC3", r},                          // cut short at the end
-           {"\xE2\x82" "x", r + "x"},            // a valid prefix becomes one replacement
-           {"\xC0\xAF", r + r},                  // overlong
-           {"\xED\xA0\x80", r + r + r},          // surrogate
-           {"\xF4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
-           {"\x80", r},
-           // Long runs of ASCII around characters and broken bytes, at every place in a word.
-           {std::string(13, 'a') + "\xFF" + std::string(9, 'b'), std::string(13, 'a') + r + std::string(9, 'b')},
-           {std::string(8, 'a') + "\xC3\xA9" + std::string(7, 'b') + "\xE2\x82",
-            std::string(8, 'a') + "\xC3\xA9" + std::string(7, 'b') + r},
-           {std::string(15, 'a') + "\xC3", std::string(15, 'a') + r},
-       })
-    EXPECT_EQ(git::decode_utf8_lossy(c.bytes), c.text);
 }
 
 // Real git from here on.

@@ -113,7 +113,8 @@ export async function launch(options = {}) {
   }
 }
 
-async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
+// `binary` is the program to start (VOSTREL_BIN unless given).
+async function launchOnce({ home, env = {}, binary = process.env.VOSTREL_BIN }, sessionTimeoutMs) {
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -131,7 +132,7 @@ async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
   try {
     session = await newSession(
       base,
-      { "webkitgtk:browserOptions": { binary: process.env.VOSTREL_BIN, args: ["--automation"] } },
+      { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
       sessionTimeoutMs,
       windowless.signal,
     );
@@ -146,6 +147,8 @@ async function launchOnce({ home, env = {} }, sessionTimeoutMs) {
   return {
     session,
     driver,
+    // What the driver and the program have written to standard error so far.
+    errors: () => driverErr,
     async stop() {
       try {
         await session.close();

@@ -31,7 +31,7 @@ GitAvailability check_git_available_in(gchar** env) {
   GitAvailability result;
   if (started && g_spawn_check_wait_status(status, nullptr)) {
     result.available = true;
-    result.version = text::trim(decode_utf8_lossy(out ? out : ""));
+    result.version = text::trim(text::decode_utf8_lossy(out ? out : ""));
   }
   if (error) g_error_free(error);
   g_free(out);

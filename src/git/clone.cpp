@@ -70,7 +70,7 @@ std::expected<RepoInfo, std::string> clone_repo_within(std::string url, std::str
     discard_created();
     return std::unexpected(clone_failure_text(cloned->stderr_text));
   }
-  return open_repo_sync(decode_utf8_lossy(target));
+  return open_repo_sync(text::decode_utf8_lossy(target));
 }
 
 std::expected<RepoInfo, std::string> clone_repo_sync(std::string url, std::string destination_dir) {

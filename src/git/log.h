@@ -11,8 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ipc/answer.h"
-
 namespace git::log {
 
 struct GraphCommit {
@@ -67,10 +65,3 @@ CommitGraphData lay_out_graph(std::vector<RawCommit> rows_read, std::uint64_t li
                               const std::vector<std::string>& remote_tips, std::int64_t now);
 
 }  // namespace git::log
-
-namespace ipc {
-// The answer's text is written directly (git/log/wire.h); it equals the dump
-// of the `to_json` form above.
-template <>
-std::string to_wire(const git::log::CommitGraphData& value);
-}  // namespace ipc

@@ -32,8 +32,8 @@ std::string folder_display_name(const std::string& path) {
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
   }
-  if (parts.empty() || parts.back() == "." || parts.back() == "..") return decode_utf8_lossy(path);
-  return decode_utf8_lossy(parts.back());
+  if (parts.empty() || parts.back() == "." || parts.back() == "..") return text::decode_utf8_lossy(path);
+  return text::decode_utf8_lossy(parts.back());
 }
 
 namespace {

@@ -123,7 +123,4 @@ void accept_runs();
 // How many git children are running now.
 std::size_t live_run_count();
 
-// Replaces every invalid UTF-8 sequence with U+FFFD.
-std::string decode_utf8_lossy(std::string_view bytes);
-
 }  // namespace git

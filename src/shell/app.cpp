@@ -234,11 +234,21 @@ std::expected<void, std::string> build_web_context(Application* app) {
   // A persistent data manager keeps the page's local storage across runs.
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", (*data_dir / "webview").c_str(), "base-cache-directory", cache_dir->c_str(), nullptr);
-  app->web_context = webkit_web_context_new_with_website_data_manager(data);
+  const auto extension_dir = web_process_extension_dir();
+  const PageMemoryRelease release = page_memory_release(g_getenv(kPageMemoryReleaseVariable), extension_dir);
+  use_page_memory_release(release);
+  std::fprintf(stderr, "%s\n", page_memory_release_line(release));
+  if (release == PageMemoryRelease::pressure_settings) {
+    WebKitMemoryPressureSettings* pressure = page_memory_pressure_settings();
+    app->web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                       "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+  } else {
+    app->web_context = webkit_web_context_new_with_website_data_manager(data);
+    if (extension_dir) webkit_web_context_set_web_extensions_directory(app->web_context, extension_dir->c_str());
+  }
   g_object_unref(data);
   webkit_web_context_set_cache_model(app->web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  if (auto extension_dir = web_process_extension_dir())
-    webkit_web_context_set_web_extensions_directory(app->web_context, extension_dir->c_str());
   webkit_web_context_register_uri_scheme(app->web_context, kAppScheme, serve_request, app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(app->web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "git/runner.h"
+#include "text.h"
 
 namespace shell {
 namespace {
@@ -139,7 +139,7 @@ std::string percent_decode(std::string_view s) {
     }
     bytes.push_back(s[i]);
   }
-  return git::decode_utf8_lossy(bytes);
+  return text::decode_utf8_lossy(bytes);
 }
 
 std::string content_type_for(std::string_view path, std::string_view bytes) {
@@ -170,7 +170,7 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view url, std::st
   for (const std::string& candidate : {path, path + ".html", path + "/index.html", std::string("index.html")}) {
     if (auto bytes = table.get(candidate)) {
       response.content_type = content_type_for(candidate, *bytes);
-      response.body = ends_with(candidate, ".html") ? git::decode_utf8_lossy(*bytes) : std::move(*bytes);
+      response.body = ends_with(candidate, ".html") ? text::decode_utf8_lossy(*bytes) : std::move(*bytes);
       return response;
     }
   }

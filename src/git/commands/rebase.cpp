@@ -60,7 +60,7 @@ std::uint32_t read_rebase_counter(const fs::path& file) {
   std::ostringstream whole;
   whole << in.rdbuf();
   std::string content = whole.str();
-  if (decode_utf8_lossy(content) != content) return 0;
+  if (text::decode_utf8_lossy(content) != content) return 0;
   return read_count_or_zero(content);
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 
-#include "git/runner.h"
 #include "text.h"
 
 namespace git::log {
@@ -154,7 +153,7 @@ void read_new_lines(LogReading& reading, std::string_view bytes) {
     const std::string_view raw = bytes.substr(reading.bytes_done, newline - reading.bytes_done);
     std::string decoded;
     std::string_view line = raw;
-    if (!is_ascii(raw)) line = decoded = decode_utf8_lossy(raw);
+    if (!is_ascii(raw)) line = decoded = text::decode_utf8_lossy(raw);
     const std::size_t end = reading.text_done + line.size();
     read_line(line, end, reading.rows, &reading.row_ends);
     reading.text_done = end + 1;

@@ -139,12 +139,3 @@ std::string graph_wire_text(const CommitGraphData& graph) {
 }
 
 }  // namespace git::log
-
-namespace ipc {
-
-template <>
-std::string to_wire(const git::log::CommitGraphData& value) {
-  return git::log::graph_wire_text(value);
-}
-
-}  // namespace ipc
