@@ -470,7 +470,7 @@ TEST_F(RemoteRun, ARestartEndsLiveRunsFirst) {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     // Gone, or a zombie not yet reaped by its new parent, within a second.
     std::string check = "pid=$(cat '" + (work / "child.pid").string() + "'); state=running; for i in $(seq 20); do " +
-                        "grep -qs '^State:[[:space:]]*[^Z]' /proc/$pid/status || { state=ended; break; }; " +
+                        "grep -qs '^State:[[:space:]]*[^Z[:space:]]' /proc/$pid/status || { state=ended; break; }; " +
                         "sleep 0.05; done; echo $state > '" + (work / "after-restart").string() + "'";
     shell::restart_program("/bin/sh", {"sh", "-c", check});
     _exit(3);
