@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "git/raw.h"
-#include "git/runner.h"
 #include "ipc/write_turns.h"
 #include "shell/runtime.h"
 #include "text.h"
