@@ -74,6 +74,17 @@ export class Session {
       await new Promise((r) => setTimeout(r, 100));
     }
   }
+  // Polls `script` until it returns `expected`; a time-out names the last value seen.
+  async waitForValue(script, expected, timeoutMs = 10000, args = []) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const seen = await this.execute(script, args);
+      if (seen === expected) return seen;
+      if (Date.now() > deadline)
+        throw new WebDriverError(`timed out waiting for ${JSON.stringify(expected)}, last seen ${JSON.stringify(seen)}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
   screenshot() {
     return this.command("GET", "/screenshot");
   }

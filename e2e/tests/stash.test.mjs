@@ -136,18 +136,14 @@ describe("stash", () => {
     await session.waitFor(hasFocus, 10000, [true]);
     assert.equal(git("status", "--porcelain"), "M a.txt\n M b.txt\n?? c.txt"); // trimmed
     await runSidebar(session, "stash");
-    await session.waitFor(`return arguments[0] === (function () { ${dialogRows} })()`, 15000, [
-      "a.txt checked,b.txt checked,c.txt checked",
-    ]);
+    await session.waitForValue(dialogRows, "a.txt checked,b.txt checked,c.txt checked", 15000);
     await session.waitFor(
       `const box = [...document.querySelectorAll('[role=dialog] label')].find((l) => l.textContent.includes("b.txt"))?.querySelector('input');
        if (box && box.checked) box.click();
        return !!box && !box.checked;`,
     );
     writeFileSync(join(repo, "late.txt"), "made while the dialog was open\n");
-    await session.waitFor(`return arguments[0] === (function () { ${dialogRows} })()`, 4 * pollMs + 10000, [
-      "a.txt checked,b.txt unchecked,c.txt checked,late.txt checked",
-    ]);
+    await session.waitForValue(dialogRows, "a.txt checked,b.txt unchecked,c.txt checked,late.txt checked", 4 * pollMs + 10000);
     assert.match(await dialogText(session, "set changes aside"), /3\/4 files selected/);
     await clickInDialog(session, "set changes aside", "stash 3 files");
     await dialogGone(session);
@@ -174,7 +170,7 @@ describe("stash", () => {
       writeFileSync(join(repo, "a.txt"), `${label}\n`);
       git("stash", "push", "-q", "-m", label);
     }
-    const rows = (list) => session.waitFor(`return arguments[0] === (function () { ${shownRows} })()`, 4 * pollMs + 10000, [list]);
+    const rows = (list) => session.waitForValue(shownRows, list, 4 * pollMs + 10000);
     await rows("stash@{0} On main: D\nstash@{1} On main: C\nstash@{2} On main: B\nstash@{3} On main: A");
 
     // As a terminal would: D goes, and the tab reloads within a poll.

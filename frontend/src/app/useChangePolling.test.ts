@@ -52,6 +52,34 @@ describe("useChangePolling", () => {
     expect(refresh).toHaveBeenCalledTimes(1);
   });
 
+  it("takes an answer that arrives after a newer one for no news", async () => {
+    const answers: ((value: string) => void)[] = [];
+    setInvokeForTests(() => new Promise((r) => answers.push(r)));
+    const { refresh } = poll(true);
+    await turns();
+    await act(async () => answers[0]("a")); // baseline
+    await turns(2); // two questions out
+    await act(async () => answers[2]("b"));
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await act(async () => answers[1]("a")); // older than "b"
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await turns();
+    await act(async () => answers[3]("b"));
+    expect(refresh).toHaveBeenCalledTimes(1);
+  });
+
+  it("tries a failed reload again at the next turn", async () => {
+    fingerprints("a", "b");
+    const { refresh } = poll(true);
+    refresh.mockRejectedValueOnce("failed to run git: busy");
+    await turns(2);
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await turns();
+    expect(refresh).toHaveBeenCalledTimes(2);
+    await turns(2); // shown now: "b" is the baseline
+    expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
   it("never polls while the window has no focus", async () => {
     const asked = fingerprints("a");
     poll(false);

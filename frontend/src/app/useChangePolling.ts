@@ -15,7 +15,7 @@ export interface ChangePollingInput {
 // Reloads the views when the repository changes outside the program: while
 // the window has focus and nothing is busy, the fingerprint is read every
 // 1500 ms; the first answer for a repository is only remembered, a different
-// later one reloads. Armed afresh whenever the repo record changes; for the
+// later one reloads (again at the next turn when that reload failed). Armed afresh whenever the repo record changes; for the
 // same repository the last answer stays the baseline, so a change made while
 // the polling re-arms (after a reload renamed the branch) is not taken as the
 // new normal and left unshown.
@@ -27,25 +27,36 @@ export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInp
     let baseline: string | null = last.current?.path === path ? last.current.fingerprint : null;
     let timer: ReturnType<typeof setInterval> | null = null;
     let armed = true;
+    // Questions are numbered: on a slow machine an answer can take longer
+    // than a turn, and an older answer that arrives last is no news.
+    let asked = 0;
+    let heard = 0;
 
     async function tick() {
       if (busyRef.current !== null) return;
+      const question = ++asked;
       let answer: string;
       try {
         answer = await ipcApi.repoFingerprint(path);
       } catch {
         return;
       }
-      if (!armed) return;
+      if (!armed || question < heard) return;
+      heard = question;
       last.current = { path, fingerprint: answer };
       if (baseline === null) {
         baseline = answer;
         return;
       }
       if (answer === baseline) return;
+      const before = baseline;
       baseline = answer;
-      // The views show what a failed reload left; the next change tries again.
-      if (busyRef.current === null) refreshRef.current(path).catch(() => {});
+      // An operation that started meanwhile reloads when it ends.
+      if (busyRef.current !== null) return;
+      refreshRef.current(path).catch(() => {
+        // Not shown yet: the next turn tries again, unless newer news came.
+        if (baseline === answer) baseline = before;
+      });
     }
 
     const start = () => {

@@ -180,6 +180,59 @@ describe("useRepository", () => {
     expect(hook.result.current.statusFiles).toEqual([]);
   });
 
+  it("a reload that answers after a later one leaves the later lists shown", async () => {
+    const { hook } = await entered();
+    // Each read answers when the test says so; `older` and `newer` are the two reloads.
+    const gates: ((files: unknown) => void)[] = [];
+    const stashOf = (n: number) => [{ stash_ref: "stash@{0}", hash: `s${n}`, message: `m${n}`, branch: "main", date: "d" }];
+    const fileOf = (n: number) => [{ path: `f${n}.txt`, staged: false, status_label: "untracked" }];
+    const answersFor = (n: number) => async (cmd: string) => {
+      await new Promise((r) => gates.push(r));
+      if (cmd === "status") return fileOf(n);
+      if (cmd === "list_stashes") return stashOf(n);
+      if (cmd === "list_branches") return [{ name: "main", is_current: true, upstream: null, ahead: 0, behind: 0 }];
+      if (cmd === "commit_graph") return graphOf(n, false);
+      return null;
+    };
+    setInvokeForTests(answersFor(1));
+    let older!: Promise<unknown>;
+    act(() => {
+      older = hook.result.current.refreshRepo("/r");
+    });
+    const olderGates = gates.splice(0);
+    setInvokeForTests(answersFor(2));
+    let newer!: Promise<unknown>;
+    act(() => {
+      newer = hook.result.current.refreshRepo("/r");
+    });
+    const newerGates = gates.splice(0);
+    setInvokeForTests(answersFor(3));
+    let status!: Promise<void>;
+    act(() => {
+      status = hook.result.current.reloadStatus("/r"); // started before the newer reload answers
+    });
+    const statusGates = gates.splice(0);
+
+    await act(async () => {
+      newerGates.forEach((open) => open(null));
+      await newer;
+    });
+    await act(async () => {
+      olderGates.forEach((open) => open(null));
+      await older;
+    });
+    const shown = hook.result.current;
+    expect(shown.statusFiles.map((f) => f.path)).toEqual(["f2.txt"]);
+    expect(shown.stashes.map((s) => s.hash)).toEqual(["s2"]);
+    expect(shown.graph.commits).toHaveLength(2);
+
+    await act(async () => {
+      statusGates.forEach((open) => open(null));
+      await status;
+    });
+    expect(hook.result.current.statusFiles.map((f) => f.path)).toEqual(["f3.txt"]);
+  });
+
   it("leaving lets the previous history go, and asks the window to hand its memory back", async () => {
     const { hook, calls } = await entered();
     act(() => hook.result.current.leaveRepo());

@@ -40,6 +40,17 @@ export function useRepository(events: RepositoryEvents) {
   const repoEpoch = useRef(0);
   const repoPathRef = useRef<string | null>(null);
   const loadingMoreRef = useRef(false);
+  // Reads can answer out of order (a reload whose history walk was slow ends
+  // after a later one): every read is numbered when it starts, and a list is
+  // only written from a read newer than the one it shows, so a late answer
+  // never puts back what a later read already replaced.
+  const readsStarted = useRef(0);
+  const shownFrom = useRef({ graph: 0, status: 0, lists: 0 });
+  const isNewest = (list: "graph" | "status" | "lists", read: number) => {
+    if (read < shownFrom.current[list]) return false;
+    shownFrom.current[list] = read;
+    return true;
+  };
 
   function makeCurrent(info: RepoInfo | null) {
     repoEpoch.current += 1;
@@ -68,6 +79,7 @@ export function useRepository(events: RepositoryEvents) {
 
   async function refreshRepo(path: string, limit: number = graphLimit): Promise<CommitGraphData> {
     const epoch = repoEpoch.current;
+    const read = ++readsStarted.current;
     const [loadedGraph, files, branchList, stashList, paused] = await Promise.all([
       ipcApi.commitGraph(path, limit),
       ipcApi.status(path),
@@ -77,9 +89,11 @@ export function useRepository(events: RepositoryEvents) {
       ipcApi.pausedOperation(path).catch(() => null),
     ]);
     if (!stillCurrent(epoch, path)) return loadedGraph;
-    const shown = showGraph(loadedGraph);
+    if (isNewest("status", read)) setStatusFiles(files);
+    // A later reload has written every list already.
+    if (!isNewest("lists", read)) return shownGraph.current;
+    const shown = isNewest("graph", read) ? showGraph(loadedGraph) : shownGraph.current;
     setGraphLoaded(true);
-    setStatusFiles(files);
     setBranches(branchList);
     setStashes(stashList);
     if (paused) events.onPausedState?.(paused);
@@ -93,8 +107,9 @@ export function useRepository(events: RepositoryEvents) {
   // answer for a repository that is no longer current is dropped.
   async function reloadStatus(path: string): Promise<void> {
     const epoch = repoEpoch.current;
+    const read = ++readsStarted.current;
     const files = await ipcApi.status(path);
-    if (stillCurrent(epoch, path)) setStatusFiles(files);
+    if (stillCurrent(epoch, path) && isNewest("status", read)) setStatusFiles(files);
   }
 
   // The latest refreshRepo, for code armed in an earlier render (the change
@@ -110,8 +125,10 @@ export function useRepository(events: RepositoryEvents) {
     loadingMoreRef.current = true;
     setLoadingMore(true);
     try {
+      const read = ++readsStarted.current;
       const more = await ipcApi.commitGraph(path, limit);
-      if (stillCurrent(epoch, path)) {
+      // A page overtaken by a reload is dropped; the next scroll asks again.
+      if (stillCurrent(epoch, path) && isNewest("graph", read)) {
         showGraph(more);
         setGraphLimit(limit);
       }
