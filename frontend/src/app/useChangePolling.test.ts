@@ -68,6 +68,22 @@ describe("useChangePolling", () => {
     expect(refresh).toHaveBeenCalledTimes(1);
   });
 
+  it("looks again after an operation that was running when a change came in", async () => {
+    const answers: ((value: string) => void)[] = [];
+    setInvokeForTests(() => new Promise((r) => answers.push(r)));
+    const { busyRef, refresh } = poll(true);
+    await turns();
+    await act(async () => answers[0]("a")); // baseline
+    await turns(); // asked while nothing is busy
+    busyRef.current = "commit";
+    await act(async () => answers[1]("b")); // its reload may have read before "b"
+    expect(refresh).not.toHaveBeenCalled();
+    busyRef.current = null;
+    await turns();
+    await act(async () => answers[2]("b"));
+    expect(refresh).toHaveBeenCalledTimes(1);
+  });
+
   it("tries a failed reload again at the next turn", async () => {
     fingerprints("a", "b");
     const { refresh } = poll(true);

@@ -15,16 +15,20 @@ export interface ChangePollingInput {
 // Reloads the views when the repository changes outside the program: while
 // the window has focus and nothing is busy, the fingerprint is read every
 // 1500 ms; the first answer for a repository is only remembered, a different
-// later one reloads (again at the next turn when that reload failed). Armed afresh whenever the repo record changes; for the
-// same repository the last answer stays the baseline, so a change made while
-// the polling re-arms (after a reload renamed the branch) is not taken as the
-// new normal and left unshown.
+// later one reloads (again at the next turn when that reload failed). Armed
+// afresh whenever the repo record changes; for the same repository the last
+// baseline stays, so a change made while the polling re-arms (after a reload
+// renamed the branch) is not taken as the new normal and left unshown.
 export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInput) {
   const last = useRef<{ path: string; fingerprint: string } | null>(null);
   useEffect(() => {
     if (!repo) return;
     const path = repo.path;
     let baseline: string | null = last.current?.path === path ? last.current.fingerprint : null;
+    const setBaseline = (fingerprint: string) => {
+      baseline = fingerprint;
+      last.current = { path, fingerprint };
+    };
     let timer: ReturnType<typeof setInterval> | null = null;
     let armed = true;
     // Questions are numbered: on a slow machine an answer can take longer
@@ -43,19 +47,20 @@ export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInp
       }
       if (!armed || question < heard) return;
       heard = question;
-      last.current = { path, fingerprint: answer };
       if (baseline === null) {
-        baseline = answer;
+        setBaseline(answer);
         return;
       }
       if (answer === baseline) return;
-      const before = baseline;
-      baseline = answer;
-      // An operation that started meanwhile reloads when it ends.
+      // An operation started meanwhile, and its reload may have read the
+      // repository before this change: the baseline stays, so the first turn
+      // after it looks again.
       if (busyRef.current !== null) return;
+      const before = baseline;
+      setBaseline(answer);
       refreshRef.current(path).catch(() => {
         // Not shown yet: the next turn tries again, unless newer news came.
-        if (baseline === answer) baseline = before;
+        if (baseline === answer) setBaseline(before);
       });
     }
 
