@@ -39,17 +39,19 @@ describe("useChangePolling", () => {
     setInvokeForTests(null);
   });
 
-  it("remembers the first answer, ignores equal ones and reloads on a change", async () => {
+  it("reloads at the first answer, ignores equal ones and reloads on a change", async () => {
     const asked = fingerprints("a", "a", "b", "b");
     const { refresh } = poll(true);
-    await turns(2);
-    expect(asked).toEqual(["/r", "/r"]);
-    expect(refresh).not.toHaveBeenCalled();
-    await turns();
+    await turns(); // the views were read before "a": a change in between shows
     expect(refresh).toHaveBeenCalledTimes(1);
+    await turns();
+    expect(asked).toEqual(["/r", "/r"]);
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await turns();
+    expect(refresh).toHaveBeenCalledTimes(2);
     expect(refresh).toHaveBeenCalledWith("/r");
     await turns(); // "b" is the baseline now
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
   });
 
   it("takes an answer that arrives after a newer one for no news", async () => {
@@ -60,12 +62,12 @@ describe("useChangePolling", () => {
     await act(async () => answers[0]("a")); // baseline
     await turns(2); // two questions out
     await act(async () => answers[2]("b"));
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
     await act(async () => answers[1]("a")); // older than "b"
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
     await turns();
     await act(async () => answers[3]("b"));
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
   });
 
   it("looks again after an operation that was running when a change came in", async () => {
@@ -77,23 +79,23 @@ describe("useChangePolling", () => {
     await turns(); // asked while nothing is busy
     busyRef.current = "commit";
     await act(async () => answers[1]("b")); // its reload may have read before "b"
-    expect(refresh).not.toHaveBeenCalled();
+    expect(refresh).toHaveBeenCalledTimes(1);
     busyRef.current = null;
     await turns();
     await act(async () => answers[2]("b"));
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
   });
 
   it("tries a failed reload again at the next turn", async () => {
     fingerprints("a", "b");
     const { refresh } = poll(true);
-    refresh.mockRejectedValueOnce("failed to run git: busy");
+    refresh.mockResolvedValueOnce(undefined).mockRejectedValueOnce("failed to run git: busy");
     await turns(2);
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
     await turns();
-    expect(refresh).toHaveBeenCalledTimes(2);
+    expect(refresh).toHaveBeenCalledTimes(3);
     await turns(2); // shown now: "b" is the baseline
-    expect(refresh).toHaveBeenCalledTimes(2);
+    expect(refresh).toHaveBeenCalledTimes(3);
   });
 
   it("never polls while the window has no focus", async () => {
@@ -137,7 +139,7 @@ describe("useChangePolling", () => {
     await turns(); // in flight
     busyRef.current = "pull";
     await act(async () => release("b"));
-    expect(refresh).not.toHaveBeenCalled();
+    expect(refresh).toHaveBeenCalledTimes(1); // the first answer's reload only
     busyRef.current = null;
   });
 
@@ -145,9 +147,9 @@ describe("useChangePolling", () => {
     fingerprints("a", new Error("failed to run git: gone"), "a", "b");
     const { refresh } = poll(true);
     await turns(3);
-    expect(refresh).not.toHaveBeenCalled();
-    await turns();
     expect(refresh).toHaveBeenCalledTimes(1);
+    await turns();
+    expect(refresh).toHaveBeenCalledTimes(2);
   });
 
   it("re-arms when the repo record changes, keeping the baseline of the same repository, and stops without one", async () => {
@@ -156,22 +158,22 @@ describe("useChangePolling", () => {
     await turns(); // baseline "a"
     hook.rerender({ r: { ...repoA, currentBranch: "feature" } });
     await turns(); // "b" differs from "a": a change made around the re-arm still shows
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
     hook.rerender({ r: null });
     await turns(3);
     await windowEvent("focus");
     expect(asked).toHaveLength(2);
   });
 
-  it("starts a new baseline for another repository", async () => {
-    fingerprints("a", "b", "c");
+  it("compares another repository's answers only with its own", async () => {
+    fingerprints("a", "b", "b");
     const { hook, refresh } = poll(true);
     await turns(); // baseline "a" of the first repository
     hook.rerender({ r: { ...repoA, path: "/elsewhere" } });
-    await turns(); // "b" is only the other repository's baseline
-    expect(refresh).not.toHaveBeenCalled();
+    await turns(); // the other repository's first answer
+    expect(refresh).toHaveBeenLastCalledWith("/elsewhere");
     await turns();
-    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
   });
 
   it("keeps one timer across renders that keep the record", async () => {

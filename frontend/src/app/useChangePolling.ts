@@ -14,20 +14,22 @@ export interface ChangePollingInput {
 
 // Reloads the views when the repository changes outside the program: while
 // the window has focus and nothing is busy, the fingerprint is read every
-// 1500 ms; the first answer for a repository is only remembered, a different
-// later one reloads (again at the next turn when that reload failed). Armed
-// afresh whenever the repo record changes; for the same repository the last
-// baseline stays, so a change made while the polling re-arms (after a reload
-// renamed the branch) is not taken as the new normal and left unshown.
+// 1500 ms, and an answer that differs from the last one shown reloads (again
+// at the next turn when that reload failed). The first answer for a
+// repository reloads too: the views were read before it, and a change made in
+// between (while operations kept the polling still) would otherwise pass for
+// the starting point. Armed afresh whenever the repo record changes; for the
+// same repository the last baseline stays, so a change made while the polling
+// re-arms (after a reload renamed the branch) is not taken as the new normal.
 export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInput) {
   const last = useRef<{ path: string; fingerprint: string } | null>(null);
   useEffect(() => {
     if (!repo) return;
     const path = repo.path;
     let baseline: string | null = last.current?.path === path ? last.current.fingerprint : null;
-    const setBaseline = (fingerprint: string) => {
+    const setBaseline = (fingerprint: string | null) => {
       baseline = fingerprint;
-      last.current = { path, fingerprint };
+      last.current = fingerprint === null ? null : { path, fingerprint };
     };
     let timer: ReturnType<typeof setInterval> | null = null;
     let armed = true;
@@ -47,10 +49,6 @@ export function useChangePolling({ repo, busyRef, refreshRef }: ChangePollingInp
       }
       if (!armed || question < heard) return;
       heard = question;
-      if (baseline === null) {
-        setBaseline(answer);
-        return;
-      }
       if (answer === baseline) return;
       // An operation started meanwhile, and its reload may have read the
       // repository before this change: the baseline stays, so the first turn
