@@ -98,6 +98,14 @@ class SlowWrites : public ShortReadLimit, public ::testing::WithParamInterface<S
   using ShortReadLimit::read_file;
 };
 
+// "topic" and "main" each gain a commit of their own; main is checked out.
+void diverge(SlowWrites& t, const fs::path& repo) {
+  t.git(repo, {"switch", "-q", "-c", "topic"});
+  t.commit_file(repo, "t.txt", "t\n", "topic work");
+  t.git(repo, {"switch", "-q", "main"});
+  t.commit_file(repo, "m.txt", "m\n", "main work");
+}
+
 bool succeeded(const std::expected<CommandResult, std::string>& r) {
   EXPECT_TRUE(r.has_value()) << r.error();
   if (r && !r->success) ADD_FAILURE() << r->raw_stderr.value_or("(no text)");
@@ -154,10 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         SlowWrite{"merge_with_a_slow_post_merge_hook",
                   [](SlowWrites& t, const fs::path& repo) {
-                    t.git(repo, {"switch", "-q", "-c", "topic"});
-                    t.commit_file(repo, "t.txt", "t\n", "topic work");
-                    t.git(repo, {"switch", "-q", "main"});
-                    t.commit_file(repo, "m.txt", "m\n", "main work");
+                    diverge(t, repo);
                     t.hook(repo, "post-merge", "sleep 2");
                   },
                   [](const fs::path& repo) { return succeeded(git::commands::merge_branch_sync(repo.string(), "topic")); },
@@ -166,10 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         SlowWrite{"rebase_with_a_slow_pre_rebase_hook",
                   [](SlowWrites& t, const fs::path& repo) {
-                    t.git(repo, {"switch", "-q", "-c", "topic"});
-                    t.commit_file(repo, "t.txt", "t\n", "topic work");
-                    t.git(repo, {"switch", "-q", "main"});
-                    t.commit_file(repo, "m.txt", "m\n", "main work");
+                    diverge(t, repo);
                     t.git(repo, {"switch", "-q", "topic"});
                     t.hook(repo, "pre-rebase", "sleep 2");
                   },

@@ -19,21 +19,24 @@ describe("runningTimeText", () => {
   });
 });
 
+// A busy button and the notice under one running operation (none when null).
+const withRunningSince = (since: number | null) => (
+  <RunningSinceContext.Provider value={since}>
+    <button type="button">
+      working…
+      <RunningTime />
+    </button>
+    <RunningNotice />
+  </RunningSinceContext.Provider>
+);
+
 describe("the running operation's time", () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
   it("appears after a few seconds, counts each second, and goes with the operation", () => {
     const since = Date.now();
-    const { rerender } = render(
-      <RunningSinceContext.Provider value={since}>
-        <button type="button">
-          working…
-          <RunningTime />
-        </button>
-        <RunningNotice />
-      </RunningSinceContext.Provider>,
-    );
+    const { rerender } = render(withRunningSince(since));
     expect(screen.getByRole("button").textContent).toBe("working…");
     expect(screen.queryByRole("status")).toBeNull();
     act(() => vi.advanceTimersByTime(3000));
@@ -42,15 +45,7 @@ describe("the running operation's time", () => {
     act(() => vi.advanceTimersByTime(1000));
     expect(screen.getByRole("status").textContent).toBe("still running · 4 s");
 
-    rerender(
-      <RunningSinceContext.Provider value={null}>
-        <button type="button">
-          working…
-          <RunningTime />
-        </button>
-        <RunningNotice />
-      </RunningSinceContext.Provider>,
-    );
+    rerender(withRunningSince(null));
     expect(screen.getByRole("button").textContent).toBe("working…");
     expect(screen.queryByRole("status")).toBeNull();
     expect(vi.getTimerCount()).toBe(0);
