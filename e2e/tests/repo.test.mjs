@@ -88,6 +88,30 @@ describe("the repository screens in the real window", () => {
     }
   }
 
+  it("the open screen promises only what the program does", (t) =>
+    inWindow(t, [], async (session) => {
+      const shown = await session.waitFor(
+        `const items = [...document.querySelectorAll("li")].map((li) => li.textContent.trim());
+         const paragraphs = [...document.querySelectorAll("p, div")].map((e) => e.textContent.trim());
+         return items.length === 4 ? { items, paragraphs } : null;`,
+        10000,
+      );
+      assert.deepEqual(shown.items, [
+        "commits, branches, merges, pushes and pulls explained in plain language",
+        "many steps can be undone; discards, hard resets and force pushes ask first",
+        "stage changes file-by-file, even piece-by-piece",
+        "every branch visible, one click to switch",
+      ]);
+      for (const line of [
+        "A git client that explains what it's doing. open a folder, clone a repository, or start a brand new one.",
+        "everything runs locally: your code leaves your machine only when you push it to a remote.",
+      ])
+        assert.ok(shown.paragraphs.includes(line), line);
+      const text = await session.execute("return document.body.textContent");
+      for (const gone of ["every command explained", "never force-deleted", "every time", "nothing about your code"])
+        assert.ok(!text.includes(gone), gone);
+    }));
+
   it("offers to initialise a plain folder and does it", (t) =>
     inWindow(t, [], async (session) => {
       const folder = join(user.root, "to-initialise");
