@@ -6,8 +6,8 @@ import { trimWhiteSpace } from "../explain/fill";
 
 // The panel after a look at the repository: gone when git holds nothing
 // paused; the one shown when git holds the same kind (it knows the target by
-// the name the user picked); otherwise the operation found.
-// The branch comes from git either way.
+// the name the user picked); otherwise the operation found. Either way the
+// branch being rebased is the one git names.
 export function pausedOpAfterCheck(shown: PausedOperation | null, found: PausedState): PausedOperation | null {
   if (found.kind === null) return null;
   if (shown && shown.kind === found.kind) return withBranch(shown, found.branch);
