@@ -39,14 +39,14 @@ class Paused : public GitSandbox {
 TEST_F(Paused, NothingPausedAnswersNoKind) {
   repo = make_repo();
   commit_file(repo, "a.txt", "a\n");
-  EXPECT_EQ(wire(state(repo)), (nlohmann::ordered_json{{"kind", nullptr}, {"target", ""}}));
+  EXPECT_EQ(wire(state(repo)), (nlohmann::ordered_json{{"kind", nullptr}, {"target", ""}, {"branch", ""}}));
 }
 
 TEST_F(Paused, AMergeNamesTheBranchBeingMerged) {
   diverge();
   ASSERT_NE(try_git(repo, {"merge", "side"}).status, 0);
   PausedState s = state(repo);
-  EXPECT_EQ(wire(s), (nlohmann::ordered_json{{"kind", "merge"}, {"target", "side"}}));
+  EXPECT_EQ(wire(s), (nlohmann::ordered_json{{"kind", "merge"}, {"target", "side"}, {"branch", ""}}));
   EXPECT_EQ(s.merge_head, git(repo, {"rev-parse", "side"}));
 }
 
@@ -81,10 +81,30 @@ TEST_F(Paused, ARebaseStoppedByAnUntrackedFileIsFoundWithoutConflicts) {
   ASSERT_EQ(git::commands::conflicted_files_sync(repo.string()), std::vector<std::string>{});
 
   PausedState s = state(repo);
-  EXPECT_EQ(wire(s), (nlohmann::ordered_json{{"kind", "rebase"}, {"target", onto.substr(0, 7)}}));
+  EXPECT_EQ(wire(s), (nlohmann::ordered_json{{"kind", "rebase"}, {"target", onto.substr(0, 7)}, {"branch", "feat"}}));
   EXPECT_EQ(s.branch, "feat");
   EXPECT_EQ(s.orig_head, feat);
   EXPECT_EQ(s.onto, onto);
+}
+
+// HEAD is detached while a rebase is paused: the branch being rebased is
+// named from git's rebase state, by either of its back ends.
+TEST_F(Paused, APausedRebaseNamesTheBranchBeingRebased) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"rebase", "side"}, "main"},
+      {{"rebase", "--apply", "side"}, "main"},
+      {{"rebase", "side", "HEAD~0"}, ""},  // a detached HEAD has no branch to name
+  };
+  diverge();
+  for (const auto& [rebase, branch] : cases) {
+    ASSERT_NE(try_git(repo, rebase).status, 0);
+    ASSERT_EQ(try_git(repo, {"symbolic-ref", "-q", "HEAD"}).status, 1);
+    std::string onto = git(repo, {"rev-parse", "side"});
+    EXPECT_EQ(wire(state(repo)),
+              (nlohmann::ordered_json{{"kind", "rebase"}, {"target", onto.substr(0, 7)}, {"branch", branch}}))
+        << rebase.back();
+    git(repo, {"rebase", "--abort"});
+  }
 }
 
 TEST_F(Paused, ARevertOfOneOrSeveralCommits) {
@@ -95,7 +115,7 @@ TEST_F(Paused, ARevertOfOneOrSeveralCommits) {
   std::string head = git(repo, {"rev-parse", "HEAD"});
   ASSERT_NE(try_git(repo, {"revert", "--no-edit", "HEAD~1"}).status, 0);
   PausedState one = state(repo);
-  EXPECT_EQ(wire(one), (nlohmann::ordered_json{{"kind", "revert"}, {"target", ""}}));
+  EXPECT_EQ(wire(one), (nlohmann::ordered_json{{"kind", "revert"}, {"target", ""}, {"branch", ""}}));
   EXPECT_EQ(one.revert_from, "");
   git(repo, {"revert", "--abort"});
 
@@ -123,7 +143,7 @@ TEST_F(Paused, FoundFromASubfolderAndFromALinkedWorkingTree) {
   EXPECT_EQ(state(linked).kind, "");
   commit_file(linked, "a.txt", "other\n", "other");
   ASSERT_NE(try_git(linked, {"merge", "main"}).status, 0);
-  EXPECT_EQ(wire(state(linked)), (nlohmann::ordered_json{{"kind", "merge"}, {"target", "main"}}));
+  EXPECT_EQ(wire(state(linked)), (nlohmann::ordered_json{{"kind", "merge"}, {"target", "main"}, {"branch", ""}}));
 }
 
 TEST_F(Paused, MergedNameReadsGitsStandardMessages) {

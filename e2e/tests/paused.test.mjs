@@ -156,4 +156,32 @@ describe("a paused operation in the real window", () => {
     assert.equal(r.git("rev-parse", "--abbrev-ref", "HEAD"), "topic");
     assert.equal(r.git("rev-parse", "HEAD"), tip);
   });
+  it("while a rebase is paused the branches tab names the branch being rebased, not the first branch", async () => {
+    const r = makeRepo("paused-tab");
+    r.git("switch", "-q", "-c", "clash");
+    r.commit("notes.txt", "clash\n", "clash");
+    r.git("switch", "-q", "-c", "feat", "main");
+    const tip = r.commit("notes.txt", "feat\n", "feat");
+    const { session } = app;
+    await openAnotherRepo(session, r.repo);
+    await clickButton(session, "branches");
+    await pick(session, "rebase-picker", "rebase");
+    await clickInDialog(session, "rebase this branch?", "rebase");
+
+    await session.waitFor(dialogShown("rebase conflict"), 30000);
+    assert.throws(() => r.git("symbolic-ref", "-q", "HEAD")); // git has HEAD detached meanwhile
+    const tabText = `return document.querySelector('[data-tour="branches-tab"]')?.textContent ?? ""`;
+    const line = "a rebase of feat onto clash is paused. continue or abort it before you start a merge or rebase.";
+    await session.waitFor(`${tabText}.includes(arguments[0])`, 20000, [line]);
+    const shown = await session.execute(tabText);
+    assert.ok(!shown.includes("merge into"), shown);
+    assert.ok(!shown.includes("rebase clash onto"), shown);
+
+    await clickInDialog(session, "rebase conflict", "abort");
+    await noDialog(session, "rebase conflict", 30000);
+    await session.waitFor(`${tabText}.includes("merge into feat")`, 20000);
+    assert.ok(!(await session.execute(tabText)).includes(line));
+    assert.equal(r.git("rev-parse", "--abbrev-ref", "HEAD"), "feat");
+    assert.equal(r.git("rev-parse", "HEAD"), tip);
+  });
 });

@@ -55,6 +55,32 @@ async function answers(session, cmd, args = {}) {
   return r.ok || r.error !== `command ${cmd} not found`;
 }
 
+async function windowGone(id, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      execFileSync("xdotool", ["getwindowname", id], { stdio: "ignore" });
+    } catch {
+      return;
+    }
+    if (Date.now() > deadline) throw new Error("the picker did not close");
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The X window id of the top-level window titled exactly `title`, once it shows up.
+async function windowNamed(title, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+    } catch {
+      if (Date.now() > deadline) throw new Error(`no window titled "${title}" opened`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+}
+
 const onMainScreen = (session) => session.waitFor("return !!document.querySelector('[data-screen=main]')", 15000);
 const headerShows = (session, name) =>
   session.waitFor("return document.querySelector('header')?.textContent.includes(arguments[0])", 15000, [name]);
@@ -87,6 +113,51 @@ describe("the repository screens in the real window", () => {
       await app.stop();
     }
   }
+
+  it("the open screen promises only what the program does", (t) =>
+    inWindow(t, [], async (session) => {
+      const shown = await session.waitFor(
+        `const items = [...document.querySelectorAll("li")].map((li) => li.textContent.trim());
+         const paragraphs = [...document.querySelectorAll("p, div")].map((e) => e.textContent.trim());
+         return items.length === 4 ? { items, paragraphs } : null;`,
+        10000,
+      );
+      assert.deepEqual(shown.items, [
+        "commits, branches, merges, pushes and pulls explained in plain language",
+        "many steps can be undone; discards, hard resets and force pushes ask first",
+        "stage changes file-by-file, even piece-by-piece",
+        "every branch visible, one click to switch",
+      ]);
+      for (const line of [
+        "A git client that explains what it's doing. open a folder, clone a repository, or start a brand new one.",
+        "everything runs locally: your code leaves your machine only when you push it to a remote.",
+      ])
+        assert.ok(shown.paragraphs.includes(line), line);
+      const text = await session.execute("return document.body.textContent");
+      for (const gone of ["every command explained", "never force-deleted", "every time", "nothing about your code"])
+        assert.ok(!text.includes(gone), gone);
+    }));
+
+  it("asks where to create a clone in a picker that says so, and clones there", (t) =>
+    inWindow(t, ["commit_graph"], async (session) => {
+      const destination = join(user.root, "clones");
+      mkdirSync(destination);
+      await clickButton(session, "clone from a URL");
+      await session.type('input[aria-label="repository URL"]', repos.bare);
+      await clickButton(session, "clone");
+      const picker = await windowNamed("Choose where to create the clone");
+      execFileSync("xdotool", ["windowfocus", "--sync", picker]);
+      // Typing a path opens the chooser's location field; Return accepts the folder.
+      execFileSync("xdotool", ["type", "--delay", "30", destination]);
+      execFileSync("xdotool", ["key", "Return"]);
+      await windowGone(picker);
+      await onMainScreen(session);
+      await headerShows(session, "project");
+      const clone = join(destination, "project");
+      assert.equal(git(user.home, clone, "rev-parse", "--show-toplevel"), clone);
+      assert.equal(git(user.home, clone, "log", "--format=%s"), "first");
+      assert.equal(readFileSync(join(clone, "readme.md"), "utf8"), "hello\n");
+    }));
 
   it("offers to initialise a plain folder and does it", (t) =>
     inWindow(t, [], async (session) => {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ipc/answer.h"
+#include "shell/dialog_options.h"
 #include "shell/plugin_args.h"
 #include "shell/plugins.h"
 
@@ -21,25 +22,6 @@ GtkWindow* main_window() {
     }
   g_list_free(windows);
   return found;
-}
-
-struct OpenOptions {
-  std::string title;
-  bool directory = false;
-  bool multiple = false;
-};
-
-OpenOptions read_open_options(const nlohmann::json& args) {
-  OpenOptions options;
-  const nlohmann::json* given = ipc::find_arg(args, "options");
-  if (!given || given->is_null()) return options;
-  if (!given->is_object()) ipc::reject_argument("plugin:dialog|open", "options", "expected an object");
-  options.title = ipc::OptionalString{"title"}.read(*given, "plugin:dialog|open").value_or("");
-  if (given->contains("directory") && !(*given)["directory"].is_null())
-    options.directory = ipc::Bool{"directory"}.read(*given, "plugin:dialog|open");
-  if (given->contains("multiple") && !(*given)["multiple"].is_null())
-    options.multiple = ipc::Bool{"multiple"}.read(*given, "plugin:dialog|open");
-  return options;
 }
 
 struct PendingDialog {
@@ -69,7 +51,8 @@ void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 void open_file_chooser(const OpenOptions& options, Responder respond) {
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       options.title.c_str(), main_window(),
-      options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+      options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+      options.accept_label.empty() ? nullptr : options.accept_label.c_str(), nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), options.multiple);
   auto* pending = new PendingDialog{std::move(respond), options.multiple};

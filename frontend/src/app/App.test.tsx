@@ -282,6 +282,37 @@ describe("App and the repository screens", () => {
     expect(calls.map((c) => c[0])).not.toContain("open_repo");
   });
 
+  it.each([
+    [
+      "choosing a folder to open",
+      async () => fireEvent.click(await screen.findByRole("button", { name: "choose a folder" })),
+      { directory: true, multiple: false, title: "Open a git repository" },
+      ["open_repo", { path: "/home/u/picked" }],
+    ],
+    [
+      "choosing where a clone goes",
+      async () => {
+        fireEvent.click(await screen.findByRole("button", { name: "clone from a URL" }));
+        fireEvent.change(screen.getByLabelText("repository URL"), { target: { value: " /srv/team.git " } });
+        fireEvent.click(screen.getByRole("button", { name: "clone" }));
+      },
+      { directory: true, multiple: false, title: "Choose where to create the clone", acceptLabel: "Clone here" },
+      ["clone_repo", { url: "/srv/team.git", destinationDir: "/home/u/picked" }],
+    ],
+  ])("%s asks the folder picker in its own words", async (_n, start, options, then) => {
+    const calls = backEnd(
+      repoHandlers({
+        "plugin:dialog|open": () => "/home/u/picked",
+        clone_repo: ({ destinationDir }) => ({ name: "team", path: `${destinationDir}/team`, current_branch: "main" }),
+      }),
+    );
+    render(<App />);
+    await start();
+    await waitFor(() => expect(calls.map((c) => c[0])).toContain(then[0]));
+    expect(calls.filter((c) => c[0] === "plugin:dialog|open")).toEqual([["plugin:dialog|open", { options }]]);
+    expect(calls.find((c) => c[0] === then[0])).toEqual(then);
+  });
+
   it("shows the identity form in the commit tab until both values are set", async () => {
     let identity: { name: string | null; email: string | null } = { name: "ann", email: null };
     const calls = backEnd(

@@ -293,6 +293,7 @@ export default function App() {
                 onPickMergeTarget={(target) => quietly(flow.handlePickMergeTarget(target))}
                 onPickRebaseTarget={(target) => quietly(flow.handlePickRebaseTarget(target))}
                 touring={touring}
+                paused={paused.pausedOp}
               />
             }
             graph={

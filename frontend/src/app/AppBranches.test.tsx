@@ -109,4 +109,51 @@ describe("App: branches tab and the merge and rebase dialogs", () => {
     );
     await waitFor(() => expect(screen.queryByText("resolving commit 2 of 3...")).toBeNull());
   });
+
+  it("a rebase stopped on a conflict leaves the branches tab naming the branch being rebased, from git's state", async () => {
+    let paused = false;
+    backEnd(
+      handlers({
+        list_branches: () => [branch("clash"), branch("feat", !paused), branch("main")],
+        paused_operation: () =>
+          paused ? { kind: "rebase", target: "1a2b3c4", branch: "feat" } : { kind: null, target: "", branch: "" },
+        rebase_preflight: () => ({
+          current_branch: "feat",
+          target: "clash",
+          total_commits: 1,
+          already_pushed_count: 0,
+          has_upstream: false,
+          upstream: null,
+        }),
+        rebase_status: () => ({ in_progress: paused, current: 1, total: 1 }),
+        conflicted_files: () => (paused ? ["a.txt"] : []),
+        rebase_branch: () => {
+          paused = true;
+          return {
+            ...result("git rebase clash", { branch: "feat", files: ["a.txt"], target: "clash" }),
+            success: false,
+            conflict: true,
+          };
+        },
+      }),
+    );
+    render(<App />);
+    fireEvent.click(await screen.findByRole("button", { name: "or paste a path instead" }));
+    fireEvent.change(screen.getByLabelText("repository path"), { target: { value: "/work/demo" } });
+    fireEvent.click(screen.getByRole("button", { name: "open" }));
+    fireEvent.click(await screen.findByRole("tab", { name: "branches" }));
+    await screen.findByRole("button", { name: /^feat\s*current/ });
+    fireEvent.click(screen.getByRole("button", { name: "rebase" }));
+    const plan = await screen.findByRole("dialog", { name: "rebase this branch?" });
+    fireEvent.click(screen.getAllByRole("button", { name: "rebase" }).find((b) => plan.contains(b))!);
+
+    await screen.findByRole("dialog", { name: "rebase conflict" });
+    const tab = document.querySelector('[data-tour="branches-tab"]')!;
+    await waitFor(() =>
+      expect(tab).toHaveTextContent(
+        "a rebase of feat onto clash is paused. continue or abort it before you start a merge or rebase.",
+      ),
+    );
+    expect(tab.textContent).not.toMatch(/merge into|rebase clash onto/);
+  });
 });

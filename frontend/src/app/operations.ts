@@ -15,6 +15,9 @@ export interface PausedOperation {
   stoppedBy?: string;
   // Found paused in the repository, not stopped by an operation of this window.
   found?: boolean;
+  // The branch being rebased, as git's rebase state names it (HEAD is
+  // detached meanwhile).
+  branch?: string;
 }
 
 // The services App hands to every operation hook.

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { ipcApi } from "../bridge/ipcApi";
-import { pickRepositoryFolder } from "../bridge/shellPlugins";
+import { pickCloneDestination, pickRepositoryFolder } from "../bridge/shellPlugins";
 import type { RepoInfo } from "../bridge/types";
 import { initRemoteUrlOf, trimWhiteSpace, typedRepoPath } from "../repo/inputs";
 
@@ -74,7 +74,7 @@ export function useOpenScreen(enterRepo: (info: RepoInfo) => Promise<void>) {
   async function cloneFromUrl() {
     const url = trimWhiteSpace(cloneUrl);
     if (url === "") return;
-    const destination = await pickRepositoryFolder();
+    const destination = await pickCloneDestination();
     if (destination === null) return;
     const latest = beginAttempt();
     setOpenError(null);

@@ -1,7 +1,9 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BranchInfo } from "../bridge/types";
+import type { PausedOperation } from "../app/operations";
 import { BranchesPanel, type BranchesPanelProps } from "./BranchesPanel";
+import { pausedIntegrationLine } from "./branchesPanelModel";
 
 const b = (name: string, isCurrent = false, upstream: string | null = null): BranchInfo => ({
   name,
@@ -22,6 +24,7 @@ function panel(over: Partial<BranchesPanelProps> = {}) {
     mergeBusy: false,
     rebaseBusy: false,
     touring: false,
+    paused: null,
     ...over,
   };
   const view = render(<BranchesPanel {...props} />);
@@ -114,5 +117,41 @@ describe("BranchesPanel", () => {
     panel({ mergeBusy: true, rebaseBusy: true });
     expect(screen.getByRole("button", { name: "merge" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "rebase" })).toBeDisabled();
+  });
+
+  it("while a rebase is paused names the branch being rebased instead of offering the pickers", () => {
+    const { container, rerender, props } = panel({
+      branches: [b("clash"), b("feat"), b("main")],
+      paused: { kind: "rebase", target: "clash", branch: "feat" },
+    });
+    expect(screen.getByRole("status")).toHaveTextContent(
+      "a rebase of feat onto clash is paused. continue or abort it before you start a merge or rebase.",
+    );
+    expect(container.textContent).not.toMatch(/merge into|rebase clash onto/);
+    expect(container.querySelector('[data-tour="merge-picker"]')).toBeNull();
+    expect(container.querySelector('[data-tour="rebase-picker"]')).toBeNull();
+    expect(screen.queryByRole("button", { name: "merge" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "rebase" })).toBeNull();
+
+    rerender(<BranchesPanel {...props} paused={null} branches={[b("clash"), b("feat", true), b("main")]} />);
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(container.querySelector('[data-tour="merge-picker"]')).toHaveTextContent("merge into feat");
+  });
+});
+
+describe("pausedIntegrationLine", () => {
+  const after = " is paused. continue or abort it before you start a merge or rebase.";
+  const branches = [b("clash"), b("feat", true)];
+  it.each<[string, PausedOperation | null, BranchInfo[], string]>([
+    ["nothing paused", null, branches, ""],
+    ["a rebase", { kind: "rebase", target: "clash", branch: "feat" }, [b("clash"), b("feat")], `a rebase of feat onto clash${after}`],
+    ["a rebase found by its commit", { kind: "rebase", target: "1a2b3c4", branch: "feat", found: true }, [], `a rebase of feat onto 1a2b3c4${after}`],
+    ["a rebase of a detached HEAD", { kind: "rebase", target: "clash" }, [b("clash")], `a rebase onto clash${after}`],
+    ["a rebase git names nothing of", { kind: "rebase", target: "" }, [], `a rebase${after}`],
+    ["a merge", { kind: "merge", target: "clash" }, branches, `a merge of clash into feat${after}`],
+    ["a merge on a detached HEAD", { kind: "merge", target: "clash" }, [b("clash")], `a merge of clash${after}`],
+    ["a revert", { kind: "revert", target: "" }, branches, `a revert${after}`],
+  ])("%s", (_n, paused, list, line) => {
+    expect(pausedIntegrationLine(paused, list)).toBe(line);
   });
 });

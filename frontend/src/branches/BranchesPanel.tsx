@@ -1,5 +1,6 @@
 import { motion } from "framer-motion";
 import { type CSSProperties, useState } from "react";
+import type { PausedOperation } from "../app/operations";
 import type { BranchInfo } from "../bridge/types";
 import { trimWhiteSpace } from "../repo/inputs";
 import {
@@ -10,6 +11,7 @@ import {
   currentBranchName,
   effectiveTarget,
   otherBranches,
+  pausedIntegrationLine,
 } from "./branchesPanelModel";
 import { monospace } from "../frame/fonts";
 
@@ -23,6 +25,8 @@ export interface BranchesPanelProps {
   mergeBusy: boolean;
   rebaseBusy: boolean;
   touring: boolean;
+  // The operation git holds paused, if any: it replaces the pickers.
+  paused: PausedOperation | null;
 }
 
 const heading: CSSProperties = {
@@ -76,6 +80,7 @@ export function BranchesPanel(p: BranchesPanelProps) {
   const rebaseTarget = effectiveTarget(rebasePick, others);
   const message = branchNameMessage(nameField);
   const creationAllowed = canCreateBranch(nameField, p.busy);
+  const pausedLine = pausedIntegrationLine(p.paused, p.branches);
 
   function submit() {
     if (!canCreateBranch(nameField, p.busy)) return;
@@ -172,7 +177,12 @@ export function BranchesPanel(p: BranchesPanelProps) {
         </motion.button>
       </div>
 
-      {(others.length > 0 || p.touring) && (
+      {pausedLine && (
+        <p role="status" style={{ ...box, ...boxLine, marginTop: 12, marginBottom: 0 }}>
+          {pausedLine}
+        </p>
+      )}
+      {!pausedLine && (others.length > 0 || p.touring) && (
         <div style={{ display: "flex", flexWrap: "wrap", gap: 12, marginTop: 12 }}>
           <div data-tour="merge-picker" style={{ ...box, flex: "1 1 220px" }}>
             <div style={boxTitle}>

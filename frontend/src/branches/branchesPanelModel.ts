@@ -1,3 +1,4 @@
+import type { PausedOperation } from "../app/operations";
 import type { BranchInfo } from "../bridge/types";
 import { trimWhiteSpace } from "../repo/inputs";
 import { validateBranchName } from "./validateBranchName";
@@ -28,4 +29,19 @@ export function branchNameMessage(fieldText: string): string | null {
 
 export function canCreateBranch(fieldText: string, busy: boolean): boolean {
   return !busy && trimWhiteSpace(fieldText) !== "" && branchNameMessage(fieldText) === null;
+}
+
+// What stands in for the merge and rebase pickers while git holds an
+// operation paused: git refuses to start another, and during a rebase HEAD is
+// detached, so no branch in the list is the one being worked on.
+export function pausedIntegrationLine(paused: PausedOperation | null, branches: readonly BranchInfo[]): string {
+  if (!paused) return "";
+  const part = (lead: string, name: string | undefined) => (name ? ` ${lead} ${name}` : "");
+  const what =
+    paused.kind === "rebase"
+      ? `a rebase${part("of", paused.branch)}${part("onto", paused.target)}`
+      : paused.kind === "merge"
+        ? `a merge${part("of", paused.target)}${part("into", branches.find((b) => b.isCurrent)?.name)}`
+        : "a revert";
+  return `${what} is paused. continue or abort it before you start a merge or rebase.`;
 }

@@ -109,18 +109,40 @@ describe("a pause that is no conflict", () => {
   });
 
   it.each([
-    ["nothing paused closes the panel", { kind: "merge", target: "topic" }, { kind: null, target: "" }, null],
-    ["nothing paused, nothing shown", null, { kind: null, target: "" }, null],
-    ["a pause found opens the panel", null, { kind: "rebase", target: "abc1234" }, { kind: "rebase", target: "abc1234", found: true }],
+    ["nothing paused closes the panel", { kind: "merge", target: "topic" }, { kind: null, target: "", branch: "" }, null],
+    ["nothing paused, nothing shown", null, { kind: null, target: "", branch: "" }, null],
+    [
+      "a pause found opens the panel",
+      null,
+      { kind: "rebase", target: "abc1234", branch: "" },
+      { kind: "rebase", target: "abc1234", found: true },
+    ],
+    [
+      "a rebase found names the branch being rebased",
+      null,
+      { kind: "rebase", target: "abc1234", branch: "feat" },
+      { kind: "rebase", target: "abc1234", found: true, branch: "feat" },
+    ],
     [
       "the same kind keeps the name the user picked and git's message",
       { kind: "rebase", target: "main", stoppedBy: "error: x" },
-      { kind: "rebase", target: "abc1234" },
+      { kind: "rebase", target: "abc1234", branch: "" },
       { kind: "rebase", target: "main", stoppedBy: "error: x" },
     ],
-    ["another kind replaces it", { kind: "merge", target: "topic" }, { kind: "revert", target: "" }, { kind: "revert", target: "", found: true }],
+    [
+      "the same kind takes the branch from git",
+      { kind: "rebase", target: "clash" },
+      { kind: "rebase", target: "abc1234", branch: "feat" },
+      { kind: "rebase", target: "clash", branch: "feat" },
+    ],
+    [
+      "another kind replaces it",
+      { kind: "merge", target: "topic" },
+      { kind: "revert", target: "", branch: "" },
+      { kind: "revert", target: "", found: true },
+    ],
   ] as const)("%s", (_name, shown, found, after) => {
-    expect(pausedOpAfterCheck(shown, found)).toEqual(after);
+    expect(pausedOpAfterCheck(shown, found)).toStrictEqual(after);
   });
 });
 
@@ -325,9 +347,9 @@ describe("usePausedOperation", () => {
     backEnd({});
     const ctx = context();
     const { result } = renderHook(() => usePausedOperation(ctx));
-    act(() => result.current.followRepository({ kind: "merge", target: "topic" }));
+    act(() => result.current.followRepository({ kind: "merge", target: "topic", branch: "" }));
     expect(result.current.pausedOp).toEqual({ kind: "merge", target: "topic", found: true });
-    act(() => result.current.followRepository({ kind: null, target: "" }));
+    act(() => result.current.followRepository({ kind: null, target: "", branch: "" }));
     expect(result.current.pausedOp).toBeNull();
   });
 

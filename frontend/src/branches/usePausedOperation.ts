@@ -5,7 +5,7 @@ import { withResultTarget } from "../bridge/withResultTarget";
 import { buildActionDetails } from "../explain";
 import type { OperationHookContext, PausedOperation } from "../app/operations";
 import { undoActionFor } from "../reset/undoModel";
-import { pausedOpAfterCheck, stopMessage } from "./pausedModel";
+import { pausedOpAfterCheck, stopMessage, withBranch } from "./pausedModel";
 
 export type PausedOperationContext = Pick<
   OperationHookContext,
@@ -35,7 +35,7 @@ export async function pauseAfterStop(
   const stoppedBy = stopMessage(result);
   if (stoppedBy === null) return null;
   const found = await ipcApi.pausedOperation(repoPath).catch(() => null);
-  return found?.kind === kind ? { kind, target, stoppedBy } : null;
+  return found?.kind === kind ? withBranch({ kind, target, stoppedBy }, found.branch) : null;
 }
 
 // The operation git holds paused, and the two ways out of it. A rejected
@@ -52,7 +52,7 @@ export function usePausedOperation(ctx: PausedOperationContext) {
 
   const handleContinuePausedOp = useCallback(async () => {
     if (!repo || !pausedOp) return;
-    const { kind, target } = pausedOp;
+    const { kind, target, branch } = pausedOp;
     setBusy("conflictContinue");
     try {
       const answer = await continuations[kind](repo.path);
@@ -60,7 +60,7 @@ export function usePausedOperation(ctx: PausedOperationContext) {
       const result = target ? withResultTarget(answer, target) : answer;
       if (result.conflict) {
         // Stopped again (a rebase or revert on its next commit): the panel stays.
-        setPausedOp({ kind, target });
+        setPausedOp(withBranch({ kind, target }, branch ?? ""));
         setLastAction(buildActionDetails(kind, result));
         return;
       }

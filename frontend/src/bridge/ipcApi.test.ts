@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { setInvokeForTests, type InvokeArgs } from "./invoke";
 import { ipcApi } from "./ipcApi";
-import { openExternalUrl, pickRepositoryFolder } from "./shellPlugins";
+import { openExternalUrl, pickCloneDestination, pickRepositoryFolder } from "./shellPlugins";
 import { wireSuccess } from "./testRecords";
 
 function record(answer: unknown | ((cmd: string) => unknown)) {
@@ -88,11 +88,23 @@ describe("shell plugins", () => {
   it.each([
     ["a chosen folder", "/home/u/repo", "/home/u/repo"],
     ["a closed picker", null, null],
-  ])("the folder picker answers %s", async (_n, answer, expected) => {
+  ])("the folder pickers answer %s, each with its own title and accept button", async (_n, answer, expected) => {
     const calls = record(answer);
     await expect(pickRepositoryFolder()).resolves.toBe(expected);
+    await expect(pickCloneDestination()).resolves.toBe(expected);
     expect(calls).toEqual([
       ["plugin:dialog|open", { options: { directory: true, multiple: false, title: "Open a git repository" } }],
+      [
+        "plugin:dialog|open",
+        {
+          options: {
+            directory: true,
+            multiple: false,
+            title: "Choose where to create the clone",
+            acceptLabel: "Clone here",
+          },
+        },
+      ],
     ]);
   });
 

@@ -87,6 +87,9 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
     { current_branch: "f", target: "main", total_commits: 3, already_pushed_count: 0, has_upstream: false },
     { currentBranch: "f", target: "main", totalCommits: 3, alreadyPushedCount: 0, hasUpstream: false, upstream: null },
   ],
+  ["paused rebase", m.toPausedState, { kind: "rebase", target: "abc1234", branch: "feat" }, { kind: "rebase", target: "abc1234", branch: "feat" }],
+  ["nothing paused", m.toPausedState, { kind: null, target: "", branch: "" }, { kind: null, target: "", branch: "" }],
+  ["paused state without a branch", m.toPausedState, { kind: "merge", target: "topic" }, { kind: "merge", target: "topic", branch: "" }],
   ["rebase status", m.toRebaseStatus, { in_progress: true, current: 1, total: 4 }, { inProgress: true, current: 1, total: 4 }],
   [
     "reset preflight",

@@ -117,7 +117,8 @@ const pausedKinds = ["merge", "rebase", "revert"] as const;
 
 export function toPausedState(r: Wire): PausedState {
   const kind = pausedKinds.find((k) => k === r.kind) ?? null;
-  return { kind, target: typeof r.target === "string" ? r.target : "" };
+  const text = (value: unknown) => (typeof value === "string" ? value : "");
+  return { kind, target: text(r.target), branch: text(r.branch) };
 }
 
 export function toRebaseStatus(r: Wire): RebaseStatus {

@@ -3,15 +3,29 @@
 
 import { invoke } from "./invoke";
 
-export const repositoryFolderPickerTitle = "Open a git repository";
+// What the native folder picker says: its title, and its accept button's text
+// when the chooser's own ("Open") would not fit.
+export interface FolderPickerTexts {
+  title: string;
+  acceptLabel?: string;
+}
+
+export const repositoryFolderPicker: FolderPickerTexts = { title: "Open a git repository" };
+export const cloneDestinationPicker: FolderPickerTexts = {
+  title: "Choose where to create the clone",
+  acceptLabel: "Clone here",
+};
 
 // The chosen folder's path, or null when the user closed the picker.
-export async function pickRepositoryFolder(): Promise<string | null> {
+export async function pickFolder(texts: FolderPickerTexts): Promise<string | null> {
   const chosen = await invoke<unknown>("plugin:dialog|open", {
-    options: { directory: true, multiple: false, title: repositoryFolderPickerTitle },
+    options: { directory: true, multiple: false, ...texts },
   });
   return typeof chosen === "string" ? chosen : null;
 }
+
+export const pickRepositoryFolder = () => pickFolder(repositoryFolderPicker);
+export const pickCloneDestination = () => pickFolder(cloneDestinationPicker);
 
 export async function openExternalUrl(url: string): Promise<void> {
   await invoke("plugin:opener|open_url", { url });

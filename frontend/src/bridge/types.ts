@@ -114,6 +114,8 @@ export interface RebasePreflight {
 export interface PausedState {
   kind: "merge" | "rebase" | "revert" | null;
   target: string;
+  // The branch being rebased; "" for the other kinds and a detached rebase.
+  branch: string;
 }
 
 export interface RebaseStatus {

@@ -41,6 +41,25 @@ describe("OpenRepoScreen", () => {
     expect(box.querySelectorAll("[data-node]").length).toBeGreaterThan(0);
   });
 
+  it("promises only what the program does", () => {
+    renderScreen();
+    const promises = [...screen.getAllByRole("listitem")].map((item) => item.textContent);
+    expect(promises).toEqual([
+      "commits, branches, merges, pushes and pulls explained in plain language",
+      "many steps can be undone; discards, hard resets and force pushes ask first",
+      "stage changes file-by-file, even piece-by-piece",
+      "every branch visible, one click to switch",
+    ]);
+    expect(
+      screen.getByText(
+        "A git client that explains what it's doing. open a folder, clone a repository, or start a brand new one.",
+      ),
+    ).toBeInTheDocument();
+    expect(
+      screen.getByText("everything runs locally: your code leaves your machine only when you push it to a remote."),
+    ).toBeInTheDocument();
+  });
+
   it("the path field takes focus when shown, and open cannot act on an empty field", async () => {
     const onManualOpen = vi.fn();
     renderScreen({ showManualInput: true, pathInput: "", onManualOpen });

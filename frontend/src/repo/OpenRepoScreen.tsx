@@ -137,8 +137,7 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
               </h1>
             </div>
             <p style={{ margin: "0 0 22px", fontSize: 15, color: "var(--text-secondary)", lineHeight: 1.55, maxWidth: 400 }}>
-              A git client that explains what it's doing, every time. open a folder, clone a repository, or start a brand
-              new one.
+              A git client that explains what it's doing. open a folder, clone a repository, or start a brand new one.
             </p>
 
             <div style={{ display: "flex", gap: 10, flexWrap: "wrap" }}>
@@ -346,7 +345,7 @@ export function OpenRepoScreen(p: OpenRepoScreenProps) {
               ))}
             </ul>
             <div style={{ marginTop: 18, fontSize: 11.5, color: "var(--text-muted)" }}>
-              everything runs locally, nothing about your code leaves your machine.
+              everything runs locally: your code leaves your machine only when you push it to a remote.
             </div>
             <button
               type="button"

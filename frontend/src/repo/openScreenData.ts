@@ -15,9 +15,12 @@ export const openScreenGlows: OpenScreenGlow[] = [
   { color: "var(--lane-7)", size: 320, top: "70%", left: "5%", period: 19 },
 ];
 
+// Only promises the program keeps: initialising, cloning, the identity form,
+// line staging and the console are not explained, and merges and rebases
+// record no undo.
 export const openScreenFeatures: { color: string; text: string }[] = [
-  { color: "var(--lane-1)", text: "every command explained in plain language" },
-  { color: "var(--lane-3)", text: "undo safely, history is never force-deleted" },
+  { color: "var(--lane-1)", text: "commits, branches, merges, pushes and pulls explained in plain language" },
+  { color: "var(--lane-3)", text: "many steps can be undone; discards, hard resets and force pushes ask first" },
   { color: "var(--lane-2)", text: "stage changes file-by-file, even piece-by-piece" },
   { color: "var(--lane-7)", text: "every branch visible, one click to switch" },
 ];

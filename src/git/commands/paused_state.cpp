@@ -15,7 +15,7 @@
 namespace git::commands {
 
 void to_json(nlohmann::ordered_json& j, const PausedState& value) {
-  j = nlohmann::ordered_json{{"kind", nullptr}, {"target", value.target}};
+  j = nlohmann::ordered_json{{"kind", nullptr}, {"target", value.target}, {"branch", value.branch}};
   if (!value.kind.empty()) j["kind"] = value.kind;
 }
 

@@ -21,7 +21,9 @@ struct PausedState {
   std::string revert_from;  // revert of several commits: HEAD before the first was reverted
 };
 
-// Answered as {"kind": text or null, "target": text}.
+// Answered as {"kind": text or null, "target": text, "branch": text}: the
+// branch is that of a rebase, "" for the other kinds and for a rebase of a
+// detached HEAD.
 void to_json(nlohmann::ordered_json& j, const PausedState& value);
 
 // A rebase comes first (it may hold a merge of its own), then a merge, then a
