@@ -256,6 +256,124 @@ TEST_F(Hunks, CrlfLinesKeepTheirCarriageReturns) {
   EXPECT_EQ(index_of(repo, "new.txt"), "x\r\ny\r\n");
 }
 
+// Some lines of a file that one side doesn't hold: the others stay, in the
+// file or the index, and nothing else changes. Each file holds one, two,
+// three; the hunk is 0 @@ and 1..3 the lines.
+enum class OneSided { UntrackedFile, StagedNewFile, StagedRename, DeletedFile };
+
+struct OneSidedCase {
+  const char* name;
+  OneSided setup;
+  LineCommand command;
+  Lines lines;
+  const char* index;      // of "n.txt"; nullptr when it has no entry
+  const char* work_tree;  // nullptr when there is no file
+};
+
+void PrintTo(const OneSidedCase& c, std::ostream* os) { *os << c.name; }
+
+class OneSidedLines : public Hunks, public ::testing::WithParamInterface<OneSidedCase> {};
+
+TEST_P(OneSidedLines, OnlyTheChosenLinesGo) {
+  const OneSidedCase& c = GetParam();
+  fs::path repo = make_repo();
+  commit_file(repo, "keep.txt", "k\n");
+  switch (c.setup) {
+    case OneSided::UntrackedFile:
+      write_file(repo / "n.txt", "one\ntwo\nthree\n");
+      break;
+    case OneSided::StagedNewFile:
+      write_file(repo / "n.txt", "one\ntwo\nthree\n");
+      git(repo, {"add", "n.txt"});
+      break;
+    case OneSided::StagedRename:
+      commit_file(repo, "old.txt", "one\ntwo\nthree\n");
+      git(repo, {"mv", "old.txt", "n.txt"});
+      ASSERT_EQ(git(repo, {"status", "--porcelain"}), "R  old.txt -> n.txt");
+      break;
+    case OneSided::DeletedFile:
+      commit_file(repo, "n.txt", "one\ntwo\nthree\n");
+      fs::remove(repo / "n.txt");
+      break;
+  }
+  std::string other_index = git(repo, {"ls-files", "--stage", "--", "keep.txt", "old.txt"});
+  auto applied = apply_lines(c.command, repo, "n.txt", 0, c.lines);
+  ASSERT_TRUE(applied) << applied.error();
+
+  if (c.index) {
+    EXPECT_EQ(index_of(repo, "n.txt"), c.index);
+    EXPECT_EQ(git(repo, {"ls-files", "--stage", "--", "n.txt"}).substr(0, 6), "100644");
+  } else {
+    EXPECT_EQ(git(repo, {"ls-files", "--", "n.txt"}), "");
+  }
+  EXPECT_EQ(fs::exists(repo / "n.txt"), c.work_tree != nullptr);
+  if (c.work_tree) EXPECT_EQ(read_file(repo / "n.txt"), c.work_tree);
+  EXPECT_EQ(git(repo, {"ls-files", "--stage", "--", "keep.txt", "old.txt"}), other_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneSidedLines,
+    ::testing::Values(
+        OneSidedCase{"discard_some_of_an_untracked_file", OneSided::UntrackedFile, LineCommand::Discard, {2}, nullptr,
+                     "one\nthree\n"},
+        OneSidedCase{"discard_all_of_an_untracked_file", OneSided::UntrackedFile, LineCommand::Discard, {1, 2, 3},
+                     nullptr, nullptr},
+        OneSidedCase{"unstage_some_of_a_staged_new_file", OneSided::StagedNewFile, LineCommand::Unstage, {1, 3},
+                     "two\n", "one\ntwo\nthree\n"},
+        OneSidedCase{"unstage_all_of_a_staged_new_file", OneSided::StagedNewFile, LineCommand::Unstage, {1, 2, 3},
+                     nullptr, "one\ntwo\nthree\n"},
+        OneSidedCase{"unstage_some_of_a_staged_rename", OneSided::StagedRename, LineCommand::Unstage, {3},
+                     "one\ntwo\n", "one\ntwo\nthree\n"},
+        OneSidedCase{"stage_some_removed_lines_of_a_deleted_file", OneSided::DeletedFile, LineCommand::Stage, {2},
+                     "one\nthree\n", nullptr},
+        OneSidedCase{"discard_some_removed_lines_of_a_deleted_file", OneSided::DeletedFile, LineCommand::Discard,
+                     {2}, "one\ntwo\nthree\n", "two\n"}));
+
+TEST_F(Hunks, UntrackedFileKeepsItsModeWhenSomeLinesAreDiscarded) {
+  fs::path repo = make_repo();
+  commit_file(repo, "keep.txt", "k\n");
+  write_file(repo / "run.sh", "#!/bin/sh\necho a\necho b\n");
+  fs::permissions(repo / "run.sh", fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+  auto applied = apply_lines(LineCommand::Discard, repo, "run.sh", 0, {3});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(read_file(repo / "run.sh"), "#!/bin/sh\necho a\n");
+  EXPECT_EQ(fs::status(repo / "run.sh").permissions(), fs::perms::owner_all | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(repo), fs::directory_iterator()), 3);  // .git, keep, run
+}
+
+// The diff shows an untracked CRLF file through core.autocrlf with LF lines;
+// the lines kept go back with the file's own endings.
+TEST_F(Hunks, UntrackedFileKeepsItsLineEndingsWhenSomeLinesAreDiscarded) {
+  fs::path repo = make_repo();
+  git(repo, {"config", "core.autocrlf", "true"});
+  commit_file(repo, "keep.txt", "k\n");
+  write_file(repo / "w.txt", "one\r\ntwo\r\nthree\r\n");
+  auto hunks = file_hunks_sync(repo.string(), "w.txt");
+  ASSERT_TRUE(hunks) << hunks.error();
+  ASSERT_EQ(hunks->hunks, std::vector<std::string>{"@@ -0,0 +1,3 @@\n+one\n+two\n+three"});
+  auto applied = apply_lines(LineCommand::Discard, repo, "w.txt", 0, {2});
+  ASSERT_TRUE(applied) << applied.error();
+  EXPECT_EQ(read_file(repo / "w.txt"), "one\r\nthree\r\n");
+}
+
+// A whole hunk of a file made executable carries its lines only, like a
+// line action: the index keeps its mode, the working tree the user's chmod.
+TEST_F(Hunks, WholeHunksLeaveEachSidesModeAsItIs) {
+  fs::path repo = make_repo();
+  git(repo, {"config", "core.fileMode", "true"});
+  commit_file(repo, "x.sh", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+  write_file(repo / "x.sh", "ONE\n2\n3\n4\n5\n6\n7\n8\n9\nTEN\n");
+  fs::permissions(repo / "x.sh", fs::perms::owner_exec, fs::perm_options::add);
+  auto staged = apply_one_hunk(repo.string(), "x.sh", 0, {"apply", "--cached"});
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_EQ(index_of(repo, "x.sh"), "ONE\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+  EXPECT_EQ(git(repo, {"ls-files", "--stage", "--", "x.sh"}).substr(0, 6), "100644");
+  auto discarded = apply_one_hunk(repo.string(), "x.sh", 0, {"apply", "--reverse"});
+  ASSERT_TRUE(discarded) << discarded.error();
+  EXPECT_EQ(read_file(repo / "x.sh"), "ONE\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+  EXPECT_NE(fs::status(repo / "x.sh").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
 TEST_F(Hunks, UserConfigurationDoesNotShapeTheDiff) {
   fs::path repo = abc_repo();
   write_file(root() / "external-diff", "#!/bin/sh\necho EXTERNAL \"$@\"\n");

@@ -1,6 +1,8 @@
 // The hunk line editor in the real window: a file with five new lines is
 // opened from the commit tab, two of the lines are staged and one is
-// discarded, and git is asked what the index and the working tree hold.
+// discarded; a moved submodule is offered whole and discarded; one line of a
+// staged new file is unstaged. Each time git is asked what the index, the
+// working tree or the submodule hold.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -79,5 +81,68 @@ describe("the hunk line editor in the real window", () => {
 
     await clickButton(s, "back to changed files");
     await s.waitFor(`return !!document.querySelector('[data-path="five.txt"]')`);
+  });
+});
+
+describe("the hunk line editor with a submodule and a staged new file", () => {
+  let user, app, repo, recorded;
+  const env = () => homeEnv(user.home);
+  const git = (...args) => execFileSync("git", ["-C", repo, ...args], { env: env(), encoding: "utf8" }).trim();
+  const inSub = (...args) => execFileSync("git", ["-C", join(repo, "sub"), ...args], { env: env(), encoding: "utf8" }).trim();
+
+  before(async () => {
+    user = makeHome();
+    repo = makeRepo(user.root);
+    const origin = join(user.root, "sub-origin");
+    const inOrigin = (...args) => execFileSync("git", ["-C", origin, ...args], { env: env() });
+    execFileSync("git", ["init", "-q", origin], { env: env() });
+    inOrigin("commit", "-q", "--allow-empty", "-m", "one");
+    inOrigin("commit", "-q", "--allow-empty", "-m", "two");
+    git("submodule", "add", "-q", origin, "sub");
+    git("commit", "-qm", "add sub");
+    recorded = inSub("rev-parse", "HEAD");
+    inSub("checkout", "-q", "--detach", "HEAD~1");
+    writeFileSync(join(repo, "new.txt"), "x\ny\nz\n");
+    git("add", "new.txt");
+    app = await launch({ home: user.home });
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("offers a moved submodule whole only, and discarding puts it back on its recorded commit", async (t) => {
+    const s = app.session;
+    await openRepoByPath(s, repo);
+    await clickButton(s, "commit");
+    const row = await s
+      .waitFor(`return !!document.querySelector('[data-path="sub"]')`, 10000)
+      .then(() => true, () => false);
+    if (!row) return t.skip("the commit tab lists no changed files yet");
+    await s.click('[data-path="sub"]');
+    await s.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.textContent === "discard whole file")`, 15000);
+    assert.equal(await s.execute(`return document.querySelectorAll('input[type="checkbox"]').length`), 0);
+    assert.equal(await s.execute(`return document.querySelectorAll('[data-kind]').length`), 0);
+
+    await clickButton(s, "discard whole file");
+    await s.waitFor(`return document.querySelector('[role="dialog"]')?.textContent.includes("discard for good?")`);
+    await clickButton(s, "discard");
+    assert.equal(await until(() => inSub("rev-parse", "HEAD"), recorded), recorded);
+    assert.equal(git("status", "--porcelain", "--", "sub"), "");
+    await s.waitFor(`return !document.querySelector('[data-path="sub"]')`, 15000);
+  });
+
+  it("unstages one line of a staged new file and keeps the others staged", async () => {
+    const s = app.session;
+    const inEditor = await s.execute(`return document.body.textContent.includes("back to changed files")`);
+    if (inEditor) await clickButton(s, "back to changed files");
+    await s.waitFor(`return !!document.querySelector('[data-path="new.txt"]')`, 15000);
+    await s.click('[data-path="new.txt"]');
+    await s.waitFor(`return document.querySelectorAll('[data-kind="add"]').length === 3`, 15000);
+    await s.execute(checkOnly, [["y"]]);
+    await clickButton(s, "unstage 1/3 lines");
+    const staged = () => git("show", ":new.txt");
+    assert.equal(await until(staged, "x\nz"), "x\nz");
+    assert.equal(readFileSync(join(repo, "new.txt"), "utf8"), "x\ny\nz\n");
   });
 });

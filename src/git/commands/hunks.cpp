@@ -1,10 +1,12 @@
 #include "git/commands/hunks.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "git/commands/patch_rebuild.h"
 #include "git/commands/pathspec.h"
+#include "git/commands/untracked_removal.h"
 #include "text.h"
 
 namespace git::commands {
@@ -19,6 +21,9 @@ constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
 constexpr const char* kNotUtf8Text =
     "this file has bytes that aren't UTF-8 text, so its lines can't be changed one by one. stage or discard the "
     "whole file instead.";
+constexpr const char* kSubmoduleText =
+    "this is a submodule, a repository of its own: git records only which commit it's on, not lines, so it can't be "
+    "changed line by line. stage or discard it whole instead.";
 
 // The top folder of the working tree. Every run of this module starts there:
 // "apply" run from a subfolder silently skips a patch for a file outside it,
@@ -63,15 +68,60 @@ std::expected<std::string, std::string> diff_text(std::expected<GitOutput, std::
 
 bool has_content(std::string_view text) { return !text::trim(text).empty(); }
 
+// The diff was read as UTF-8 with other bytes replaced; text carrying a
+// replacement would write that instead of the file's own bytes.
+bool has_replacement(std::string_view text) { return text.find(kReplacementChar) != std::string_view::npos; }
+
 std::expected<void, std::string> apply_patch(const std::string& top, const std::vector<std::string>& apply_args,
                                              std::string patch) {
-  // The diff was read as UTF-8 with other bytes replaced; a patch carrying a
-  // replacement would write that instead of the file's own bytes.
-  if (patch.find(kReplacementChar) != std::string::npos) return std::unexpected(kNotUtf8Text);
+  if (has_replacement(patch)) return std::unexpected(kNotUtf8Text);
   auto out = run_git_write(top, apply_command(apply_args), std::move(patch));
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return {};
+}
+
+// Puts `content` into the index as the path's staged content, its mode as
+// the index has it.
+std::expected<void, std::string> write_index_content(const std::string& top, const std::string& path,
+                                                     std::string content) {
+  if (has_replacement(content)) return std::unexpected(kNotUtf8Text);
+  auto entry = run_git_local(top, {"ls-files", "--stage", "-z", "--", literal_top_pathspec(path)});
+  if (!entry) return std::unexpected(std::move(entry.error()));
+  if (!entry->success) return std::unexpected(std::move(entry->stderr_text));
+  // "<mode> <object> <stage>\t<path>"; only an entry at stage 0 is plain staged content.
+  const std::string& listed = entry->stdout_text;
+  std::size_t tab = listed.find('\t');
+  bool one_entry = listed.find('\0') == listed.size() - 1;
+  if (!one_entry || tab == std::string::npos || tab < 2 || listed.substr(tab - 2, 2) != " 0")
+    return std::unexpected(kHunkGoneText);
+  std::string mode = listed.substr(0, listed.find(' '));
+
+  // From standard input, hash-object takes the bytes as they are, no filters.
+  auto blob = run_git_write(top, {"hash-object", "-w", "--stdin"}, std::move(content));
+  if (!blob) return std::unexpected(std::move(blob.error()));
+  if (!blob->success) return std::unexpected(std::move(blob->stderr_text));
+  std::string object = text::trim(blob->stdout_text);
+  auto out = run_git_write(top, {"update-index", "--cacheinfo", mode + "," + object + "," + path});
+  if (!out) return std::unexpected(std::move(out.error()));
+  if (!out->success) return std::unexpected(std::move(out->stderr_text));
+  return {};
+}
+
+// Writes `content`, in the form git keeps, to the working-tree file at the
+// path as git would check it out: the diff showed the file through its
+// line-ending and clean filters, so the same filters turn it back.
+std::expected<void, std::string> write_work_tree_content(const std::string& top, const std::string& path,
+                                                         std::string content) {
+  if (has_replacement(content)) return std::unexpected(kNotUtf8Text);
+  auto blob = run_git_write(top, {"hash-object", "-w", "--stdin"}, std::move(content));
+  if (!blob) return std::unexpected(std::move(blob.error()));
+  if (!blob->success) return std::unexpected(std::move(blob->stderr_text));
+  auto out = run_git_local(top, {"cat-file", "--filters", "--path=" + path, text::trim(blob->stdout_text)});
+  if (!out) return std::unexpected(std::move(out.error()));
+  if (!out->success) return std::unexpected(std::move(out->stderr_text));
+  if (has_replacement(out->stdout_text)) return std::unexpected(kNotUtf8Text);
+  return rewrite_work_tree_file(top, path, out->stdout_text);
 }
 
 }  // namespace
@@ -128,6 +178,7 @@ std::expected<FileHunks, std::string> file_hunks_sync(std::string repo_path, std
     unstaged = std::move(cached);
     staged = true;
   }
+  if (diff_names_submodule(*unstaged)) return FileHunks{{}, true, staged};
   SplitDiff split = split_into_hunks(*unstaged);
   bool whole_file_only = split.hunks.empty();
   return FileHunks{std::move(split.hunks), whole_file_only, staged};
@@ -149,11 +200,12 @@ std::expected<void, std::string> apply_one_hunk(std::string repo_path, std::stri
   if (!top) return std::unexpected(std::move(top.error()));
   auto diff = diff_text(unstaged_diff(*top, path));
   if (!diff) return std::unexpected(std::move(diff.error()));
+  if (diff_names_submodule(*diff)) return std::unexpected(kSubmoduleText);
   SplitDiff split = split_into_hunks(*diff);
   if (hunk_index >= split.hunks.size()) return std::unexpected(kHunkGoneText);
   std::string& hunk = split.hunks[hunk_index];
   hunk.push_back('\n');
-  return apply_patch(*top, apply_args, patch_text(split.header, hunk));
+  return apply_patch(*top, apply_args, patch_text(header_without_mode_change(split.header), hunk));
 }
 
 std::expected<void, std::string> apply_selected_hunk_lines(std::string repo_path, std::string path,
@@ -165,13 +217,29 @@ std::expected<void, std::string> apply_selected_hunk_lines(std::string repo_path
   if (!top) return std::unexpected(std::move(top.error()));
   auto diff = diff_text(staged ? staged_diff(*top, path) : unstaged_diff(*top, path));
   if (!diff) return std::unexpected(std::move(diff.error()));
+  if (diff_names_submodule(*diff)) return std::unexpected(kSubmoduleText);
   SplitDiff split = split_into_hunks(*diff);
   if (hunk_index >= split.hunks.size()) return std::unexpected(kHunkGoneText);
   const std::string& hunk = split.hunks[hunk_index];
   if (seen_hunk && *seen_hunk != hunk) return std::unexpected(kHunkGoneText);
+
+  // The side the patch goes to holds no file before a creation is reversed or
+  // after a deletion, and git refuses such a patch that leaves lines there.
+  // Its one hunk is the whole file, so the lines kept are written as they are.
+  bool whole_side = reverse ? header_creates_file(split.header) : header_deletes_file(split.header);
+  if (whole_side) {
+    auto kept = rebuilt_result(hunk, selection, reverse);
+    if (!kept) return std::unexpected(std::move(kept.error()));
+    if (!kept->empty()) {
+      if (std::ranges::find(apply_args, "--cached") != apply_args.end())
+        return write_index_content(*top, path, std::move(*kept));
+      return write_work_tree_content(*top, path, std::move(*kept));
+    }
+  }
+
   auto rebuilt = rebuild_hunk(hunk, selection, reverse);
   if (!rebuilt) return std::unexpected(std::move(rebuilt.error()));
-  return apply_patch(*top, apply_args, patch_text(split.header, *rebuilt));
+  return apply_patch(*top, apply_args, patch_text(header_without_mode_change(split.header), *rebuilt));
 }
 
 }  // namespace git::commands

@@ -17,7 +17,7 @@ namespace git::commands {
 
 struct FileHunks {
   std::vector<std::string> hunks;  // each from its "@@" line, lines joined by "\n"
-  bool whole_file_only = false;    // a diff without hunks: binary, or a mode change only
+  bool whole_file_only = false;    // no hunks to offer: binary, a mode change only, or a submodule
   bool staged = false;             // taken from the staged diff
 };
 
@@ -40,14 +40,19 @@ std::expected<FileHunks, std::string> file_hunks_sync(std::string repo_path, std
 std::expected<std::string, std::string> file_diff_sync(std::string repo_path, std::string path, bool staged);
 
 // Applies hunk `hunk_index` of the working-tree diff whole, with `apply_args`
-// ("apply" "--cached" stages it, "apply" "--reverse" discards it).
+// ("apply" "--cached" stages it, "apply" "--reverse" discards it). Like the
+// line actions it carries lines only: each side keeps its file mode, and a
+// submodule is refused.
 std::expected<void, std::string> apply_one_hunk(std::string repo_path, std::string path, std::uint64_t hunk_index,
                                                 std::vector<std::string> apply_args);
 
 // Applies only the selected lines of one hunk, taken from the staged diff when
 // `staged`, else from the working-tree diff. When `seen_hunk` is given and the
 // hunk reads differently now, nothing is applied: the lines were chosen from
-// another diff.
+// another diff. Each side keeps its file mode. Taking back some lines of a
+// new file, or staging some removed lines of a deleted file, which git
+// refuses as a patch, is done by writing the lines kept; a submodule, which
+// has no lines, is refused.
 std::expected<void, std::string> apply_selected_hunk_lines(std::string repo_path, std::string path,
                                                            std::uint64_t hunk_index,
                                                            const std::set<std::uint64_t>& selection, bool reverse,

@@ -16,11 +16,13 @@ struct PatchLine {
   bool in_target = true;      // on the side the patch is applied to
   bool in_result = true;      // on the side the patch makes
   bool no_line_feed = false;  // git marked it as its side's last line, without a line feed
+  bool gains_carriage_return = false;  // given the file's CRLF ending when no longer last
 };
 
-void write_line(std::string& out, char marker, std::string_view text, bool no_line_feed) {
+void write_line(std::string& out, char marker, std::string_view text, bool carriage_return, bool no_line_feed) {
   out.push_back(marker);
   out.append(text);
+  if (carriage_return) out.push_back('\r');
   out.push_back('\n');
   if (no_line_feed) out.append(kNoLineFeedMarker);
 }
@@ -55,8 +57,33 @@ SplitDiff split_into_hunks(std::string_view diff) {
   return split;
 }
 
-std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, const std::set<std::uint64_t>& selection,
-                                                     bool reverse) {
+namespace {
+
+// The lines of a hunk as the rebuilt patch sees them, and which of them is
+// the result side's last.
+struct LinePlan {
+  std::vector<PatchLine> lines;
+  std::size_t last_result = 0;
+  std::string_view at_top;  // the "@@" line
+};
+
+// The line ending a result line is given when it had none (it was its side's
+// last line and the result puts another after it): the file's own, taken
+// from the nearest line of the result that has one. A line whose text ends
+// in a carriage return only lacked its line feed.
+bool gains_carriage_return(const LinePlan& plan, std::size_t i) {
+  if (plan.lines[i].text.ends_with('\r')) return false;
+  for (std::size_t j = i; j-- > 0;)
+    if (plan.lines[j].in_result) return plan.lines[j].text.ends_with('\r');
+  for (std::size_t j = i + 1; j < plan.lines.size(); ++j) {
+    const PatchLine& next = plan.lines[j];
+    if (next.in_result && !(next.no_line_feed && j == plan.last_result)) return next.text.ends_with('\r');
+  }
+  return false;
+}
+
+std::expected<LinePlan, std::string> plan_lines(std::string_view hunk, const std::set<std::uint64_t>& selection,
+                                                bool reverse) {
   std::vector<std::string_view> lines = split_diff_lines(hunk);
   // An index past the hunk means the caller saw another diff than this one.
   if (!selection.empty() && *selection.rbegin() >= lines.size()) return std::unexpected(kHunkGoneText);
@@ -64,22 +91,23 @@ std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, cons
 
   // Each line as it will stand on the side the patch goes to (the target) and
   // on the side it makes (the result).
-  std::vector<PatchLine> patch_lines;
-  patch_lines.reserve(lines.size());
+  LinePlan plan;
+  plan.at_top = lines[0];
+  plan.lines.reserve(lines.size());
   bool change_kept = false;
   bool previous_kept = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     if (line.starts_with('\\')) {
       // "\ No newline at end of file" belongs to the line before it.
-      if (previous_kept) patch_lines.back().no_line_feed = true;
+      if (previous_kept) plan.lines.back().no_line_feed = true;
       continue;
     }
     previous_kept = false;
     char marker = line.empty() ? ' ' : line.front();
     std::string_view text = line.empty() ? line : line.substr(1);
     bool selected = selection.contains(i);
-    PatchLine entry{text, true, true, false};
+    PatchLine entry{text, true, true, false, false};
     if (marker == '-' || marker == '+') {
       // A forward patch goes to the old side, a reverse one to the new side;
       // a selected line is on one side only, an unselected one stays as it is.
@@ -92,38 +120,107 @@ std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, cons
         continue;
       }
     }
-    patch_lines.push_back(entry);
+    plan.lines.push_back(entry);
     previous_kept = true;
   }
   if (!change_kept) return std::unexpected(kNothingSelectedText);
 
   // Only the last line of a side may lack its line feed: a line that had none
   // gains one when the result puts another line after it.
-  std::size_t last_result = patch_lines.size();
-  for (std::size_t i = patch_lines.size(); i-- > 0;)
-    if (patch_lines[i].in_result) {
-      last_result = i;
+  plan.last_result = plan.lines.size();
+  for (std::size_t i = plan.lines.size(); i-- > 0;)
+    if (plan.lines[i].in_result) {
+      plan.last_result = i;
       break;
     }
+  for (std::size_t i = 0; i < plan.lines.size(); ++i) {
+    PatchLine& entry = plan.lines[i];
+    if (entry.in_result && entry.no_line_feed && i != plan.last_result)
+      entry.gains_carriage_return = gains_carriage_return(plan, i);
+  }
+  return plan;
+}
 
+bool result_bare(const LinePlan& plan, std::size_t i) {
+  const PatchLine& entry = plan.lines[i];
+  return entry.in_result && entry.no_line_feed && i == plan.last_result;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> rebuild_hunk(std::string_view hunk, const std::set<std::uint64_t>& selection,
+                                                     bool reverse) {
+  auto plan = plan_lines(hunk, selection, reverse);
+  if (!plan) return std::unexpected(std::move(plan.error()));
   std::string out;
-  out.reserve(hunk.size() + lines.size() + 64);
-  out.append(lines[0]).push_back('\n');
-  for (std::size_t i = 0; i < patch_lines.size(); ++i) {
-    const PatchLine& entry = patch_lines[i];
+  out.reserve(hunk.size() + plan->lines.size() + 64);
+  out.append(plan->at_top).push_back('\n');
+  for (std::size_t i = 0; i < plan->lines.size(); ++i) {
+    const PatchLine& entry = plan->lines[i];
     bool target_bare = entry.in_target && entry.no_line_feed;
-    bool result_bare = entry.in_result && entry.no_line_feed && i == last_result;
-    if (entry.in_target && entry.in_result && target_bare == result_bare) {
-      write_line(out, ' ', entry.text, target_bare);
+    bool made_bare = result_bare(*plan, i);
+    if (entry.in_target && entry.in_result && target_bare == made_bare) {
+      write_line(out, ' ', entry.text, false, target_bare);
       continue;
     }
     // Written from the patch's old side to its new side, as git reads them.
+    bool cr = entry.gains_carriage_return;
     if (reverse ? entry.in_result : entry.in_target)
-      write_line(out, '-', entry.text, reverse ? result_bare : target_bare);
+      write_line(out, '-', entry.text, reverse && cr, reverse ? made_bare : target_bare);
     if (reverse ? entry.in_target : entry.in_result)
-      write_line(out, '+', entry.text, reverse ? target_bare : result_bare);
+      write_line(out, '+', entry.text, !reverse && cr, reverse ? target_bare : made_bare);
   }
   return out;
+}
+
+std::expected<std::string, std::string> rebuilt_result(std::string_view hunk,
+                                                       const std::set<std::uint64_t>& selection, bool reverse) {
+  auto plan = plan_lines(hunk, selection, reverse);
+  if (!plan) return std::unexpected(std::move(plan.error()));
+  std::string out;
+  for (std::size_t i = 0; i < plan->lines.size(); ++i) {
+    const PatchLine& entry = plan->lines[i];
+    if (!entry.in_result) continue;
+    out.append(entry.text);
+    if (entry.gains_carriage_return) out.push_back('\r');
+    if (!result_bare(*plan, i)) out.push_back('\n');
+  }
+  return out;
+}
+
+namespace {
+
+bool has_header_line(std::string_view header, std::string_view prefix) {
+  for (std::string_view line : split_diff_lines(header))
+    if (line.starts_with(prefix)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string header_without_mode_change(std::string_view header) {
+  std::string out;
+  for (std::string_view line : split_diff_lines(header))
+    if (!line.starts_with("old mode ") && !line.starts_with("new mode ")) append_line(out, line);
+  return out;
+}
+
+bool header_creates_file(std::string_view header) { return has_header_line(header, "new file mode "); }
+
+bool header_deletes_file(std::string_view header) { return has_header_line(header, "deleted file mode "); }
+
+bool diff_names_submodule(std::string_view diff) {
+  constexpr std::string_view kGitlink = "160000";
+  for (std::string_view line : split_diff_lines(diff)) {
+    // Hunk lines start with a marker, so these header forms are never content.
+    bool mode_line = line.starts_with("new file mode ") || line.starts_with("deleted file mode ") ||
+                     line.starts_with("old mode ") || line.starts_with("new mode ");
+    if ((mode_line || line.starts_with("index ")) && line.ends_with(kGitlink)) {
+      std::size_t space = line.rfind(' ');
+      if (line.substr(space + 1) == kGitlink) return true;
+    }
+  }
+  return false;
 }
 
 std::string patch_text(std::string_view header, std::string_view hunk_lines) {

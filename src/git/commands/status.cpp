@@ -1,8 +1,10 @@
 #include "git/commands/status.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "git/commands/pathspec.h"
+#include "git/commands/submodule_restore.h"
 #include "git/commands/untracked_removal.h"
 #include "git/runner.h"
 #include "text.h"
@@ -141,18 +143,32 @@ std::expected<void, std::string> discard_file_sync(std::string repo_path, std::s
   if (auto refusal = file_path_error(path)) return std::unexpected(std::move(*refusal));
   // The file is deleted only when git answered cleanly that the index holds
   // nothing at the path; any failure (a corrupt index, a time-out) leaves it.
-  auto tracked = run_git_local(repo_path, {"ls-files", "-z", "--", literal_top_pathspec(path)});
+  auto tracked = run_git_local(repo_path, {"ls-files", "--stage", "-z", "--", literal_top_pathspec(path)});
   if (!tracked) return std::unexpected(std::move(tracked.error()));
   if (!tracked->success) return std::unexpected(std::move(tracked->stderr_text));
-  if (!tracked->stdout_text.empty()) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
+  const std::string& entries = tracked->stdout_text;
+  bool tracked_path = !entries.empty();
 
-  // Untracked: the file is deleted from the top of the working tree, which is
-  // where the path is relative to; a folder that is no working tree stops here.
+  // A submodule is a recorded commit: "restore" leaves its checkout as it is.
+  // A missing submodule folder is still git's to put back.
+  std::optional<std::string> recorded;
+  if (entries.starts_with("160000 ") && entries.find('\0') == entries.size() - 1)
+    recorded = entries.substr(7, entries.find(' ', 7) - 7);
+  if (tracked_path && !recorded) return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
+
+  // The path is relative to the top of the working tree; a folder that is no
+  // working tree stops here.
   auto top = run_git_local(repo_path, {"rev-parse", "--show-toplevel"});
   if (!top) return std::unexpected(std::move(top.error()));
   if (!top->success) return std::unexpected(std::move(top->stderr_text));
   std::vector<std::string> top_lines = text::lines(top->stdout_text);
   if (top_lines.empty()) return std::unexpected("that folder isn't a git repository.");
+  if (recorded) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(top_lines.front()) / path, ec))
+      return run_or_fail(repo_path, {"restore", "--", literal_top_pathspec(path)});
+    return restore_submodule(top_lines.front(), path, *recorded);
+  }
   return remove_untracked_file(top_lines.front(), path);
 }
 
