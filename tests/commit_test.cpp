@@ -165,6 +165,47 @@ TEST_F(Commit, AnEmptyMessageIsGitsRefusal) {
   EXPECT_EQ(git(repo, {"status", "--porcelain=v1"}), "M  a.txt");
 }
 
+struct HookCase {
+  const char* name;
+  const char* hook;
+  const char* script;
+  bool hooks_path;  // installed through core.hooksPath instead of .git/hooks
+  const char* text;
+};
+
+// A hook that refuses without a word is named with its own exit status; one
+// that prints keeps its own text.
+TEST_F(Commit, ARefusingHookIsNamedWhenItPrintsNothing) {
+  const std::vector<HookCase> cases{
+      {"silent_pre_commit", "pre-commit", "exit 1", false,
+       "the repository's pre-commit hook refused the commit and printed nothing (exit status 1)."},
+      {"silent_commit_msg", "commit-msg", "exit 3", false,
+       "the repository's commit-msg hook refused the commit and printed nothing (exit status 3)."},
+      {"through_hooks_path_running_git", "pre-commit", "git status >/dev/null 2>&1\nexit 4", true,
+       "the repository's pre-commit hook refused the commit and printed nothing (exit status 4)."},
+      {"speaking_hook", "pre-commit", "echo 'lint found 2 problems'\nexit 1", false, "lint found 2 problems\n"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const HookCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo("repo" + std::to_string(i));
+    std::string head = commit_file(repo, "a.txt", "a\n");
+    fs::path hooks = c.hooks_path ? root() / ("hooks" + std::to_string(i)) : repo / ".git" / "hooks";
+    if (c.hooks_path) git(repo, {"config", "core.hooksPath", hooks.string()});
+    write_file(hooks / c.hook, std::string("#!/bin/sh\n") + c.script + "\n");
+    fs::permissions(hooks / c.hook, fs::perms::owner_all, fs::perm_options::add);
+    write_file(repo / "a.txt", "b\n");
+    git(repo, {"add", "a.txt"});
+
+    CommandResult result = commit(repo, "refused");
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.raw_stderr, c.text);
+    EXPECT_EQ(result.data, nlohmann::json::object());
+    EXPECT_EQ(git(repo, {"rev-parse", "HEAD"}), head);
+    EXPECT_EQ(git(repo, {"status", "--porcelain=v1"}), "M  a.txt");
+  }
+}
+
 TEST_F(Commit, ADetachedHeadCommitsOnHead) {
   fs::path repo = make_repo();
   commit_file(repo, "a.txt", "a\n");

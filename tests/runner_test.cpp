@@ -142,6 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "committed\n", "", true, RunnerCase::kGrandchildLeftRunning}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caller's own environment entry replaces an inherited one of that name;
+// git's exit status is handed back, -1 when a signal ended it.
+TEST_F(FakeGitRun, GivesGitsExitStatusAndTheCallersEnvironment) {
+  env_.set("VOSTREL_PROBE", "inherited");
+  use_fake_git("echo \"$VOSTREL_PROBE\"; env | grep -c '^VOSTREL_PROBE='; [ \"$3\" = kill ] && kill -9 $$; exit 3");
+  auto result = git::run_git_full(folder().string(), {"status"}, std::nullopt, 20,
+                                  git::RunOptions{.env = {"VOSTREL_PROBE=given"}});
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_EQ(result->stdout_text, "given\n1\n");
+  EXPECT_FALSE(result->success);
+  EXPECT_EQ(result->exit_status, 3);
+
+  auto killed = git::run_git_full(folder().string(), {"kill"}, std::nullopt, 20);
+  ASSERT_TRUE(killed.has_value()) << killed.error();
+  EXPECT_EQ(killed->stdout_text, "inherited\n1\n");
+  EXPECT_EQ(killed->exit_status, -1);
+}
+
 TEST_F(FakeGitRun, PassesEachArgumentUnchangedAfterTheRepositoryPath) {
   use_fake_git("for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
   std::vector<std::string> args{"-c", "core.editor=true", "commit", "-m", "two words $(touch pwned) *", "", "--",

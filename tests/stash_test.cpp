@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "git/commands/stash.h"
 #include "ipc/answer.h"
 #include "support/git_sandbox.h"
@@ -60,11 +62,11 @@ TEST_F(Stash, EverythingSetsTrackedChangesAsideAndLeavesUntrackedFiles) {
   EXPECT_EQ(result.raw_stderr, std::nullopt);
   EXPECT_EQ(result.command, "git stash push");
   EXPECT_EQ(result.data, (nlohmann::json{
-                             {"after", "1 file still changed"}, {"before", "3 changed files"}, {"files", 2}, {"left", 1}}));
+                             {"after", "1 file still changed"}, {"before", "3 changed files"}, {"files", 2}, {"left", 1}, {"untracked", 0}}));
   EXPECT_EQ(porcelain(repo), "?? new.txt");
   EXPECT_EQ(ipc::to_wire(result),
             R"({"success":true,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":false,)"
-            R"("raw_stderr":null,"data":{"after":"1 file still changed","before":"3 changed files","files":2,"left":1},)"
+            R"("raw_stderr":null,"data":{"after":"1 file still changed","before":"3 changed files","files":2,"left":1,"untracked":0},)"
             R"("command":"git stash push"})");
 }
 
@@ -75,7 +77,7 @@ TEST_F(Stash, OnlyUntrackedChangesStashNothingAndCountNoFiles) {
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.command, "git stash push");
   EXPECT_EQ(result.data, (nlohmann::json{
-                             {"after", "1 file still changed"}, {"before", "1 changed file"}, {"files", 0}, {"left", 1}}));
+                             {"after", "1 file still changed"}, {"before", "1 changed file"}, {"files", 0}, {"left", 1}, {"untracked", 0}}));
   EXPECT_TRUE(list(repo).empty());
 }
 
@@ -89,7 +91,7 @@ TEST_F(Stash, EverythingWithUntrackedFilesLeavesNothing) {
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.command, "git stash push -m all --include-untracked");
   EXPECT_EQ(result.data, (nlohmann::json{
-                             {"after", "working directory clean"}, {"before", "3 changed files"}, {"files", 3}, {"left", 0}}));
+                             {"after", "working directory clean"}, {"before", "3 changed files"}, {"files", 3}, {"left", 0}, {"untracked", 2}}));
   EXPECT_EQ(porcelain(repo), "");
   git(repo, {"stash", "pop", "-q"});
   EXPECT_EQ(read_file(repo / "new.txt"), "n\n");
@@ -103,14 +105,24 @@ TEST_F(Stash, EverythingWithUntrackedFilesLeavesNothing) {
   EXPECT_EQ(porcelain(repo), "?? dir/");
 }
 
-TEST_F(Stash, ChosenFilesWithoutChangesMakeNoEntryAndCountNoFiles) {
+// Chosen files that no longer differ: git saves nothing and says so on
+// standard output with exit status 0; the answer says that nothing was set
+// aside, and neither claims a clean working directory nor offers an undo
+// (which would pop "older").
+TEST_F(Stash, ChosenFilesWithoutChangesSetNothingAside) {
   fs::path repo = repo_with_three_files();
   write_file(repo / "a.txt", "a changed\n");
   ASSERT_TRUE(stash(repo, "older", std::nullopt).success);
-  CommandResult result = stash(repo, std::nullopt, std::vector<std::string>{"b.txt"});
-  EXPECT_TRUE(result.success);
-  EXPECT_EQ(result.data["files"], 0);  // nothing to undo: an undo would pop "older"
-  EXPECT_EQ(list(repo).size(), 1u);
+  write_file(repo / "c.txt", "c changed\n");
+  for (const std::vector<std::string>& chosen : {std::vector<std::string>{"b.txt"}, {"b.txt", "gone.txt"}}) {
+    SCOPED_TRACE(chosen.back());
+    CommandResult result = stash(repo, std::nullopt, chosen);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.raw_stderr, "none of the chosen files has changes to set aside.");
+    EXPECT_EQ(result.data, nlohmann::json::object());
+    EXPECT_EQ(list(repo).size(), 1u);
+    EXPECT_EQ(porcelain(repo), " M c.txt");
+  }
 }
 
 TEST_F(Stash, ALabelIsTrimmedAndBlankOnesAreLeftOut) {
@@ -142,7 +154,7 @@ TEST_F(Stash, ChosenFilesIncludeUntrackedOnesAndTheRestStays) {
   EXPECT_EQ(result.command,
             "git stash push -m pick --include-untracked -- a.txt new.txt");
   EXPECT_EQ(result.data, (nlohmann::json{
-                             {"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}, {"left", 3}}));
+                             {"after", "3 files still changed"}, {"before", "5 changed files"}, {"files", 2}, {"left", 3}, {"untracked", 1}}));
   EXPECT_EQ(porcelain(repo), " M b.txt\n M c.txt\n?? other.txt");
   git(repo, {"stash", "pop", "-q"});
   EXPECT_EQ(read_file(repo / "new.txt"), "n\n");
@@ -156,7 +168,8 @@ TEST_F(Stash, CountsSayFileInTheSingular) {
   EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"a.txt"}).data["after"], "1 file still changed");
   // b.txt is all that is left; choosing it twice counts more than is changed.
   EXPECT_EQ(stash(repo, std::nullopt, std::vector<std::string>{"b.txt", "b.txt"}).data,
-            (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 2}, {"left", 0}}));
+            (nlohmann::json{{"after", "working directory clean"}, {"before", "1 changed file"}, {"files", 2}, {"left", 0},
+                            {"untracked", 0}}));
 }
 
 // Chosen paths are single names from the top of the tree, as status gives them.
@@ -211,9 +224,52 @@ TEST_F(Stash, ApplyKeepsTheEntryAndDropRemovesIt) {
   ASSERT_TRUE(dropped);
   EXPECT_TRUE(dropped->success);
   EXPECT_EQ(dropped->command, "git stash drop -- stash@{0}");
-  EXPECT_EQ(dropped->data, (nlohmann::json{{"stashRef", "stash@{0}"}}));
+  EXPECT_EQ(dropped->data, (nlohmann::json{{"inWorkingTree", true}, {"stashRef", "stash@{0}"}}));
   EXPECT_TRUE(list(repo).empty());
   EXPECT_EQ(read_file(repo / "a.txt"), "a changed\n");
+}
+
+struct DropCase {
+  const char* name;
+  bool apply;
+  std::function<void(const fs::path&)> then;  // what happens between the apply and the drop
+  bool in_working_tree;
+};
+
+// A drop tells whether the entry's changes, tracked and untracked, are all
+// still in the files: so after an apply that was left alone, and not when
+// the entry was never applied or its changes went on to change.
+TEST_F(Stash, ADropSaysWhetherTheEntrysChangesAreStillInTheFiles) {
+  const std::vector<DropCase> cases{
+      {"applied", true, [](const fs::path&) {}, true},
+      {"never_applied", false, [](const fs::path&) {}, false},
+      {"applied_then_edited", true, [this](const fs::path& r) { write_file(r / "a.txt", "edited again\n"); }, false},
+      {"applied_then_untracked_file_removed", true, [](const fs::path& r) { fs::remove(r / "new.txt"); }, false},
+      {"applied_then_untracked_file_edited", true, [this](const fs::path& r) { write_file(r / "new.txt", "x\n"); },
+       false},
+      {"applied_then_staged", true, [this](const fs::path& r) { git(r, {"add", "-A"}); }, true},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const DropCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo("repo" + std::to_string(i));
+    commit_file(repo, "a.txt", "a\n");
+    commit_file(repo, "b.txt", "b\n");
+    write_file(repo / "a.txt", "a changed\n");
+    fs::remove(repo / "b.txt");
+    write_file(repo / "new.txt", "n\n");
+    ASSERT_TRUE(stash(repo, "all", std::nullopt, true).success);
+    ASSERT_EQ(porcelain(repo), "");
+    if (c.apply) git(repo, {"stash", "apply", "-q"});
+    c.then(repo);
+    std::string files = porcelain(repo);
+    auto dropped = git::commands::drop_stash_sync(repo.string(), "stash@{0}");
+    ASSERT_TRUE(dropped) << dropped.error();
+    ASSERT_TRUE(dropped->success) << dropped->raw_stderr.value_or("");
+    EXPECT_EQ(dropped->data["inWorkingTree"], c.in_working_tree);
+    EXPECT_TRUE(list(repo).empty());
+    EXPECT_EQ(porcelain(repo), files);
+  }
 }
 
 TEST_F(Stash, PopThatConflictsIsAPlainFailureAndKeepsTheEntry) {

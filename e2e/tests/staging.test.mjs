@@ -1,6 +1,7 @@
 // Staging in the real window, checked with git: two rows of the commit tab
-// ticked in quick succession are both staged, and one line of a file without
-// a final line feed is staged alone through the hunk line editor.
+// ticked in quick succession are both staged, one line of a file without a
+// final line feed is staged alone through the hunk line editor, and a partly
+// staged file's mixed checkbox stages the rest of it.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -88,5 +89,21 @@ describe("staging in the real window", () => {
     // b gains the line feed it needs to stand before d; nothing else changes.
     assert.equal(await until(index, "a\nb\nd\n"), "a\nb\nd\n");
     assert.equal(readFileSync(join(repo, "n.txt"), "utf8"), "a\nb\nc\nd\n");
+  });
+
+  it("shows a partly staged file's checkbox mixed, and a click stages the rest", async () => {
+    const s = app.session;
+    await clickButton(s, "back to changed files");
+    writeFileSync(join(repo, "p.txt"), "x\n");
+    git("add", "p.txt");
+    writeFileSync(join(repo, "p.txt"), "x\ny\n");
+    const box = `document.querySelector('input[aria-label="stage p.txt"]')`;
+    await s.waitFor(`const b = ${box}; return !!b && b.indeterminate && !b.checked`, 15000);
+    await s.click('input[aria-label="stage p.txt"]');
+    const unstaged = () => git("diff", "--name-only", "--", "p.txt");
+    assert.equal(await until(unstaged, ""), "");
+    assert.equal(git("show", ":p.txt"), "x\ny\n");
+    assert.equal(git("status", "--porcelain", "--", "p.txt"), "A  p.txt\n");
+    await s.waitFor(`const b = ${box}; return !!b && b.checked && !b.indeterminate`, 15000);
   });
 });

@@ -82,11 +82,13 @@ std::vector<std::string> child_environment(const RunOptions& options) {
     bool replaced = removed_from_child(name) || (!options.optional_locks && name == "GIT_OPTIONAL_LOCKS") ||
                     (options.batch_ssh && name == "GIT_SSH_COMMAND");
     for (const auto& [key, value] : kSet) replaced = replaced || name == key;
+    for (const std::string& extra : options.env) replaced = replaced || name == extra.substr(0, extra.find('='));
     if (!replaced) env.emplace_back(entry);
   }
   for (const auto& [key, value] : kSet) env.push_back(std::string(key) + "=" + value);
   if (!options.optional_locks) env.push_back("GIT_OPTIONAL_LOCKS=0");
   if (options.batch_ssh) env.push_back(std::string("GIT_SSH_COMMAND=") + kBatchSshCommand);
+  env.insert(env.end(), options.env.begin(), options.env.end());
   return env;
 }
 
@@ -443,8 +445,9 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
   }
   close_all();
   if (timed_out) return GitOutput{"", options.remote ? kTimeoutText : kLocalTimeoutText, false};
-  bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return GitOutput{text::decode_utf8_lossy(out_bytes), text::decode_utf8_lossy(err_bytes), success};
+  int exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return GitOutput{text::decode_utf8_lossy(out_bytes), text::decode_utf8_lossy(err_bytes), exit_status == 0,
+                   exit_status};
 }
 
 void end_all_runs(std::chrono::milliseconds wait) {

@@ -17,6 +17,7 @@ struct GitOutput {
   std::string stdout_text;  // decoded as UTF-8, invalid bytes replaced by U+FFFD
   std::string stderr_text;
   bool success = false;  // exited normally with status 0
+  int exit_status = -1;  // git's exit status; -1 when it did not exit normally or never ran
 };
 
 // The limits of a run, by what it does. Reads end after 20 s. Runs that change
@@ -67,6 +68,9 @@ struct RunOptions {
   // with all of it read so far (raw bytes), for a caller that can act on a
   // beginning before git ends.
   std::function<void(std::string_view)> on_output = nullptr;
+  // Further "NAME=value" entries for git's environment, each replacing an
+  // inherited variable of that name.
+  std::vector<std::string> env = {};
 };
 
 // A failed git run is a GitOutput with success false; the error string means

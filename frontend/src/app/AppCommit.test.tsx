@@ -166,6 +166,27 @@ describe("App: commit and staging", () => {
     expect(calls.filter((c) => c[0] === "commit_graph")).toHaveLength(1);
   });
 
+  it("stages the rest of a partly staged file from its mixed checkbox", async () => {
+    files = [{ path: "a.txt", staged: true, status_label: "modified (+ more unstaged)" }];
+    const calls = backEnd(
+      handlers({
+        stage_file: () => {
+          files = [{ path: "a.txt", staged: true, status_label: "staged" }];
+          return null;
+        },
+        unstage_file: () => null,
+      }),
+    );
+    await openCommitTab();
+    const box = screen.getByLabelText<HTMLInputElement>("stage a.txt");
+    expect(box.indeterminate).toBe(true);
+    fireEvent.click(box);
+    await waitFor(() => expect(screen.getByLabelText("stage a.txt")).toBeChecked());
+    expect(screen.getByLabelText<HTMLInputElement>("stage a.txt").indeterminate).toBe(false);
+    expect(calls.find((c) => c[0] === "stage_file")![1]).toEqual({ repoPath: "/work/demo", path: "a.txt" });
+    expect(calls.map((c) => c[0])).not.toContain("unstage_file");
+  });
+
   it("discards a file after confirmation and reads the status again", async () => {
     const calls = backEnd(
       handlers({

@@ -1,6 +1,7 @@
 import { ipcApi } from "../bridge/ipcApi";
 import type { FileStatus } from "../bridge/types";
 import type { MainTabKey } from "../frame/mainTabs";
+import { checkboxAction } from "../staging/stagingModel";
 import { runExplainedOperation, type OperationHookContext } from "./operations";
 
 export interface StagingActionsInput {
@@ -32,7 +33,7 @@ export function useStagingActions({ ctx, commitMessage, setCommitMessage, setAct
   async function toggleStaged(file: FileStatus) {
     const repo = ctx.repo;
     if (!repo) return;
-    if (file.staged) await ipcApi.unstageFile(repo.path, file.path);
+    if (checkboxAction(file) === "unstage") await ipcApi.unstageFile(repo.path, file.path);
     else await ipcApi.stageFile(repo.path, file.path);
     await reloadStatus(repo.path);
   }

@@ -49,9 +49,22 @@ describe("explainResult", () => {
     ["stash of 2", "stash", succeeded({ files: 2 }), "saved 2 changed files. bring them back with stash pop."],
     ["stash of 1", "stash", succeeded({ files: 1 }), "saved 1 changed file. bring them back with stash pop."],
     ["stash of 0", "stash", succeeded({ files: 0 }), "nothing to save, no changed files."],
+    [
+      "stash of 0, 2 left",
+      "stash",
+      succeeded({ files: 0, left: 2 }),
+      "nothing was set aside: git found no changes to save, so the 2 changed files stayed in your working directory.",
+    ],
+    [
+      "stash of 0, 1 left",
+      "stash",
+      succeeded({ files: 0, left: 1 }),
+      "nothing was set aside: git found no changes to save, so the 1 changed file stayed in your working directory.",
+    ],
     ["apply stash", "applyStash", succeeded({ target: "wip" }), 'applied "wip". it\'s still in your stash list too.'],
     ["pop stash", "popStash", succeeded({ target: "wip" }), 'popped "wip". it\'s back in your working directory.'],
     ["drop stash", "dropStash", succeeded({ target: "wip" }), 'dropped "wip" for good.'],
+    ["drop of an applied stash", "dropStash", succeeded({ target: "wip", inWorkingTree: true }), 'dropped "wip" for good.'],
     ["commit", "commit", succeeded({ files: 2, branch: "main" }), "committed 2 files to main."],
     ["commit of 0 (no zero text)", "commit", succeeded({ files: 0, branch: "main" }), "committed 0 files to main."],
     ["switch", "switchBranch", succeeded({ branch: "feature", before: "main" }), "now on feature."],
@@ -213,6 +226,45 @@ describe("explainSteps", () => {
       ["took every tracked change out of your working directory", "saved 2 files as a stash entry", "your working directory is clean now"],
     ],
     [
+      "stash of 3 with 2 untracked, nothing left",
+      "stash",
+      succeeded({ files: 3, left: 0, untracked: 2 }),
+      [
+        "took every change out of your working directory, 2 untracked files included",
+        "saved 3 files as a stash entry",
+        "your working directory is clean now",
+      ],
+    ],
+    [
+      "stash of 1 untracked, nothing left",
+      "stash",
+      succeeded({ files: 1, left: 0, untracked: 1 }),
+      [
+        "took every change out of your working directory, 1 untracked file included",
+        "saved 1 file as a stash entry",
+        "your working directory is clean now",
+      ],
+    ],
+    [
+      "stash of 2 with 1 untracked, 3 left",
+      "stash",
+      succeeded({ files: 2, left: 3, untracked: 1 }),
+      ["took 2 changed files out of your working directory", "saved 2 files as a stash entry", "3 other changed files stayed in your working directory"],
+    ],
+    ["drop", "dropStash", succeeded({ target: "wip" }), ["found the stash entry", "deleted it", "the changes it held can't be brought back"]],
+    [
+      "drop of a stash not in the files",
+      "dropStash",
+      succeeded({ target: "wip", inWorkingTree: false }),
+      ["found the stash entry", "deleted it", "the changes it held can't be brought back"],
+    ],
+    [
+      "drop of a stash still in the files",
+      "dropStash",
+      succeeded({ target: "wip", inWorkingTree: true }),
+      ["found the stash entry", "deleted it", "the changes it held are still in your working directory"],
+    ],
+    [
       "stash of 2, 3 left",
       "stash",
       succeeded({ files: 2, left: 3 }),
@@ -369,6 +421,13 @@ describe("buildActionDetails", () => {
     ["stash, nothing left", "stash", succeeded({ files: 2, left: 0 }), "sets uncommitted changes aside so your working directory is clean."],
     ["stash, 2 left", "stash", succeeded({ files: 1, left: 2 }), "sets some uncommitted changes aside and leaves the rest in your working directory."],
     ["failed stash", "stash", failed("fatal: no"), "sets uncommitted changes aside so your working directory is clean."],
+    ["drop", "dropStash", succeeded({ target: "wip", inWorkingTree: false }), 'deletes "wip" for good, the changes it held are gone.'],
+    [
+      "drop of a stash still in the files",
+      "dropStash",
+      succeeded({ target: "wip", inWorkingTree: true }),
+      'deletes the stash entry "wip" for good. the changes it held are still in your working directory.',
+    ],
     ["commit (no such text)", "commit", succeeded({ files: 1, left: 2, branch: "main" }), "saves your staged changes as a new point in your branch's history."],
   ])("means %s", (_name, kind, result, meaning) => {
     expect(buildActionDetails(kind, result).meaning).toBe(meaning);

@@ -106,6 +106,22 @@ function undoLeftOver(data: JsonObject): string {
   return parts.join(" and ");
 }
 
+// The changed files an operation left behind ({left}) and the untracked ones
+// it set aside ({untracked}), for the texts that say what stayed and what went.
+function leftBehind(data: JsonObject): { count: number; values: Record<string, string> } {
+  const count = numberOf(data.left);
+  const untracked = numberOf(data.untracked);
+  return {
+    count,
+    values: {
+      left: String(count),
+      leftS: pluralSuffix(count),
+      untracked: String(untracked),
+      untrackedS: pluralSuffix(untracked),
+    },
+  };
+}
+
 export function explainResult(kind: OperationKind, result: CommandResult): string {
   const entry = explanationEntry(kind);
   const data = dataOf(result);
@@ -132,9 +148,10 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   if (data.continued === true && entry.resultContinued !== undefined) {
     return fillExplanation(entry.resultContinued, n, data);
   }
-  const text =
-    n === 0 && entry.resultZero !== undefined ? entry.resultZero : (entry.result ?? ExplanationFallbacks.result);
-  const sentence = fillExplanation(text, n, data);
+  const left = leftBehind(data);
+  const zero = (left.count > 0 ? entry.resultZeroSomeLeft : undefined) ?? entry.resultZero;
+  const text = n === 0 && zero !== undefined ? zero : (entry.result ?? ExplanationFallbacks.result);
+  const sentence = fillExplanation(text, n, data, left.values);
   if (kind === "undo") {
     const leftOver = undoLeftOver(data);
     return leftOver ? `${sentence} ${leftOver}.` : sentence;
@@ -142,12 +159,6 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   return kind === "switchBranch" ? sentence + carriedOverNote(data) : sentence;
 }
 
-// The changed files an operation left behind ({left}), for the texts that
-// say what stayed.
-function leftBehind(data: JsonObject): { count: number; values: Record<string, string> } {
-  const count = numberOf(data.left);
-  return { count, values: { left: String(count), leftS: pluralSuffix(count) } };
-}
 
 // Unlike the result sentence, "nothing happened" wins over "fast-forwarded" here.
 export function explainSteps(kind: OperationKind, result: CommandResult): string[] {
@@ -158,7 +169,9 @@ export function explainSteps(kind: OperationKind, result: CommandResult): string
   const left = leftBehind(data);
   const steps =
     (n === 0 ? entry.stepsZero : undefined) ??
+    (data.inWorkingTree === true ? entry.stepsInWorkingTree : undefined) ??
     (left.count > 0 ? entry.stepsSomeLeft : undefined) ??
+    (numberOf(data.untracked) > 0 ? entry.stepsWithUntracked : undefined) ??
     (data.fastForward === true ? entry.stepsFastForward : undefined) ??
     entry.steps ??
     [];
@@ -172,7 +185,10 @@ function explainMeaning(kind: OperationKind, result: CommandResult, n: number): 
   const entry = explanationEntry(kind);
   const data = dataOf(result);
   const left = leftBehind(data);
-  const meaning = (result.success && left.count > 0 ? entry.meaningSomeLeft : undefined) ?? entry.meaning;
+  const meaning =
+    (result.success && data.inWorkingTree === true ? entry.meaningInWorkingTree : undefined) ??
+    (result.success && left.count > 0 ? entry.meaningSomeLeft : undefined) ??
+    entry.meaning;
   return fillExplanation(meaning, n, data, left.values);
 }
 

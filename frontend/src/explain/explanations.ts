@@ -23,6 +23,13 @@ export interface ExplanationEntry {
   // when the operation left changed files behind (data.left above 0): {left} of them
   meaningSomeLeft?: string;
   stepsSomeLeft?: readonly string[];
+  // nothing was set aside while changed files stayed (n 0, data.left above 0)
+  resultZeroSomeLeft?: string;
+  // untracked files were set aside too (data.untracked above 0)
+  stepsWithUntracked?: readonly string[];
+  // a dropped entry whose changes are all still in the files (data.inWorkingTree true)
+  meaningInWorkingTree?: string;
+  stepsInWorkingTree?: readonly string[];
   result?: string;
   resultZero?: string;
   resultFastForward?: string;
@@ -94,8 +101,15 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     meaningSomeLeft: "sets some uncommitted changes aside and leaves the rest in your working directory.",
     result: "saved {n} changed file{s}. bring them back with stash pop.",
     resultZero: "nothing to save, no changed files.",
+    resultZeroSomeLeft:
+      "nothing was set aside: git found no changes to save, so the {left} changed file{leftS} stayed in your working directory.",
     steps: [
       "took every tracked change out of your working directory",
+      "saved {n} file{s} as a stash entry",
+      "your working directory is clean now",
+    ],
+    stepsWithUntracked: [
+      "took every change out of your working directory, {untracked} untracked file{untrackedS} included",
       "saved {n} file{s} as a stash entry",
       "your working directory is clean now",
     ],
@@ -120,6 +134,9 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     meaning: 'deletes "{target}" for good, the changes it held are gone.',
     result: 'dropped "{target}" for good.',
     steps: ["found the stash entry", "deleted it", "the changes it held can't be brought back"],
+    meaningInWorkingTree:
+      'deletes the stash entry "{target}" for good. the changes it held are still in your working directory.',
+    stepsInWorkingTree: ["found the stash entry", "deleted it", "the changes it held are still in your working directory"],
   },
   commit: {
     meaning: "saves your staged changes as a new point in your branch's history.",

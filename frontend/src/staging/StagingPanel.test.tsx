@@ -41,8 +41,12 @@ describe("StagingPanel", () => {
     const rows = screen.getAllByRole("listitem");
     expect(rows.map((r) => r.dataset.path)).toEqual(["src/a.ts", "src/b.ts", "notes.txt"]);
     expect(screen.getByLabelText("stage src/a.ts")).toBeChecked();
-    expect(screen.getByLabelText("stage src/b.ts")).toBeChecked();
     expect(screen.getByLabelText("stage notes.txt")).not.toBeChecked();
+    // Partly staged: neither checked nor unchecked.
+    const partly = screen.getByLabelText<HTMLInputElement>("stage src/b.ts");
+    expect(partly.indeterminate).toBe(true);
+    expect(partly).toBePartiallyChecked();
+    expect(screen.getByLabelText<HTMLInputElement>("stage src/a.ts").indeterminate).toBe(false);
     expect(row("src/b.ts")).toHaveTextContent("modified (+ more unstaged)");
     expect(commitButton()).toHaveTextContent("commit 2 files");
   });

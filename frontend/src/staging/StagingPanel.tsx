@@ -11,6 +11,7 @@ import {
   canDiscard,
   commitButtonLabel,
   discardMessage,
+  isPartlyStaged,
   stagedCount,
   statusDotGlow,
   statusLabelColor,
@@ -122,7 +123,10 @@ export function StagingPanel({
                 <input
                   type="checkbox"
                   aria-label={`stage ${file.path}`}
-                  checked={file.staged}
+                  checked={file.staged && !isPartlyStaged(file)}
+                  ref={(box) => {
+                    if (box) box.indeterminate = isPartlyStaged(file);
+                  }}
                   disabled={busy}
                   onClick={(e) => e.stopPropagation()}
                   onChange={() => onToggle(file)}

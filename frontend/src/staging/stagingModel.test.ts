@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { canCommit, canDiscard, commitButtonLabel, stagedCount, statusLabelColor } from "./stagingModel";
+import {
+  canCommit,
+  canDiscard,
+  checkboxAction,
+  commitButtonLabel,
+  isPartlyStaged,
+  stagedCount,
+  statusLabelColor,
+} from "./stagingModel";
 
 const file = (path: string, staged: boolean, statusLabel = staged ? "staged" : "modified") => ({ path, staged, statusLabel });
 
@@ -22,6 +30,17 @@ describe("staging model", () => {
     [2, "commit 2 files"],
   ])("labels the button for %i staged files", (n, label) => {
     expect(commitButtonLabel(n)).toBe(label);
+  });
+
+  it.each([
+    ["staged", true, false, "unstage"],
+    ["modified (+ more unstaged)", true, true, "stage"],
+    ["modified", false, false, "stage"],
+    ["untracked", false, false, "stage"],
+    ["deleted", false, false, "stage"],
+  ] as const)("a %s file: partly staged %s, its checkbox will %s", (label, staged, partly, action) => {
+    expect(isPartlyStaged(file("x", staged, label))).toBe(partly);
+    expect(checkboxAction(file("x", staged, label))).toBe(action);
   });
 
   it("counts the staged files", () => {

@@ -19,6 +19,17 @@ export function statusDotGlow(color: string): string {
   return `0 0 6px 1px color-mix(in srgb, ${color} 55%, transparent)`;
 }
 
+// Staged, with more changes of the same file left unstaged.
+export function isPartlyStaged(file: FileStatus): boolean {
+  return file.staged && file.statusLabel === "modified (+ more unstaged)";
+}
+
+// A partly staged file's checkbox shows the mixed state; a click on it
+// stages the rest, so the lines staged before stay staged.
+export function checkboxAction(file: FileStatus): "stage" | "unstage" {
+  return file.staged && !isPartlyStaged(file) ? "unstage" : "stage";
+}
+
 export function stagedCount(files: readonly FileStatus[]): number {
   return files.filter((f) => f.staged).length;
 }

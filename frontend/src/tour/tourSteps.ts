@@ -66,7 +66,7 @@ export const tourSteps: readonly TourStep[] = [
       "you're mid-edit on a file but need to switch branches right now.",
       "click stash. the changes are tucked away, working directory is clean.",
       "switch branches freely, do whatever you need.",
-      'come back and click "stash pop" to bring them back exactly as they were.',
+      'come back, open the stash tab and click "pop" to bring them back exactly as they were.',
     ],
   },
   {

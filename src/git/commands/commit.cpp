@@ -1,9 +1,15 @@
 #include "git/commands/commit.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "git/log/git_folder.h"
 #include "git/repo_access.h"
@@ -16,6 +22,74 @@ namespace {
 
 std::string staged_phrase(std::uint32_t count) {
   return std::to_string(count) + " file" + (count == 1 ? "" : "s") + " staged";
+}
+
+// A hook that ran during the commit and ended with a status other than 0.
+struct HookExit {
+  std::string name;
+  int status = 0;
+};
+
+// The last hook of git's own process (not of a git the hook ran itself) that
+// exited with a status other than 0, read from git's trace2 event lines.
+std::optional<HookExit> failed_hook(std::istream& events) {
+  std::optional<std::string> top;
+  std::vector<std::pair<std::int64_t, std::string>> hooks;  // child id, hook name
+  std::optional<HookExit> failed;
+  for (std::string line; std::getline(events, line);) {
+    nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    if (!event.is_object() || !event["sid"].is_string() || !event["event"].is_string()) continue;
+    std::string sid = event["sid"];
+    if (!top) top = sid;
+    if (sid != *top) continue;
+    if (event["event"] == "child_start" && event.value("child_class", "") == "hook" && event["child_id"].is_number() &&
+        event["hook_name"].is_string())
+      hooks.emplace_back(event["child_id"].get<std::int64_t>(), event["hook_name"].get<std::string>());
+    if (event["event"] == "child_exit" && event["child_id"].is_number() && event["code"].is_number_integer()) {
+      int code = event["code"];
+      for (const auto& [id, name] : hooks)
+        if (id == event["child_id"].get<std::int64_t>() && code != 0) failed = HookExit{name, code};
+    }
+  }
+  return failed;
+}
+
+// A file for git's trace2 events, removed when this goes.
+struct EventFile {
+  std::filesystem::path path;
+  EventFile() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    std::string pattern = (dir / "vostrel-commit-XXXXXX").string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return;
+    ::close(fd);
+    path = pattern;
+  }
+  ~EventFile() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);
+  }
+  EventFile(const EventFile&) = delete;
+  EventFile& operator=(const EventFile&) = delete;
+};
+
+// What a refused commit says when git printed nothing on standard error:
+// hooks that refuse it (pre-commit, prepare-commit-msg, commit-msg) write
+// there, so a silent refusal is usually a hook that printed nothing; git's
+// trace tells which one and its exit status.
+std::string silent_refusal(const GitOutput& run, const EventFile& events) {
+  std::optional<HookExit> hook;
+  if (!events.path.empty()) {
+    std::ifstream in(events.path);
+    hook = failed_hook(in);
+  }
+  if (hook)
+    return "the repository's " + hook->name + " hook refused the commit and printed nothing (exit status " +
+           std::to_string(hook->status) + ").";
+  if (std::string out = text::trim(run.stdout_text); !out.empty()) return out;
+  return "git refused the commit and printed nothing (exit status " + std::to_string(run.exit_status) + ").";
 }
 
 }  // namespace
@@ -36,9 +110,16 @@ std::expected<CommandResult, std::string> commit_sync(std::string repo_path, std
   nlohmann::json before_head = nullptr;
   if (head_before->success) before_head = short_hash(head_before->stdout_text);
 
-  auto committed = run_git_write(repo_path, args);
+  EventFile events;
+  RunOptions options;
+  if (!events.path.empty()) options.env.push_back("GIT_TRACE2_EVENT=" + events.path.string());
+  auto committed = run_git_full(repo_path, args, std::nullopt, run_limits().write_secs, options);
   if (!committed) return std::unexpected(std::move(committed.error()));
-  if (!committed->success) return failure(std::move(shown), std::move(committed->stderr_text));
+  if (!committed->success) {
+    if (text::trim(committed->stderr_text).empty())
+      return failure(std::move(shown), silent_refusal(*committed, events));
+    return failure(std::move(shown), std::move(committed->stderr_text));
+  }
 
   auto branch = run_git_local(repo_path, {"rev-parse", "--abbrev-ref", "HEAD"});
   if (!branch) return std::unexpected(std::move(branch.error()));

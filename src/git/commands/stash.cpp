@@ -77,6 +77,87 @@ std::expected<CommandResult, std::string> run_on_entry(const std::string& repo_p
   return run_stash_verb(repo_path, std::move(args), std::move(data));
 }
 
+// The changed files "status --porcelain" lists (an untracked folder is one),
+// and how many of them are tracked.
+struct ChangeCount {
+  std::size_t changed = 0;
+  std::size_t tracked = 0;
+  std::size_t untracked() const { return changed - tracked; }
+};
+
+std::expected<ChangeCount, std::string> count_changes(const std::string& repo_path) {
+  auto status = run_git_read_only(repo_path, {"status", "--porcelain"});
+  if (!status) return std::unexpected(std::move(status.error()));
+  ChangeCount count;
+  for (const std::string& line : text::lines(status->stdout_text)) {
+    if (line.empty()) continue;
+    ++count.changed;
+    if (!line.starts_with("??")) ++count.tracked;
+  }
+  return count;
+}
+
+// The newest entry's commit; empty when there is none.
+std::expected<std::string, std::string> newest_entry(const std::string& repo_path) {
+  auto out = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", "refs/stash"});
+  if (!out) return std::unexpected(std::move(out.error()));
+  return out->success ? text::trim(out->stdout_text) : std::string();
+}
+
+// Fields of "-z" output.
+std::vector<std::string> nul_fields(std::string_view out) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at < out.size();) {
+    std::size_t end = out.find('\0', at);
+    if (end == std::string_view::npos) end = out.size();
+    if (end > at) fields.emplace_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  return fields;
+}
+
+// Whether the working tree holds every change of the entry `commit`: each
+// tracked file it changed reads as it does in the entry, and each untracked
+// file it set aside is there with the same content. True after the entry was
+// applied and its changes left alone.
+std::expected<bool, std::string> entry_in_working_tree(const std::string& repo_path, const std::string& commit) {
+  auto changed = run_git_read_only(repo_path, {"diff-tree", "-r", "-z", "--name-only", "--no-renames", "--no-commit-id",
+                                               commit + "^1", commit});
+  if (!changed) return std::unexpected(std::move(changed.error()));
+  if (!changed->success) return false;
+  std::vector<std::string> tracked = nul_fields(changed->stdout_text);
+  if (!tracked.empty()) {
+    std::vector<std::string> args{"diff", "--quiet", "--no-ext-diff", "--no-textconv", "--no-renames", commit, "--"};
+    for (const std::string& path : tracked) args.push_back(literal_top_pathspec(path));
+    auto same = run_git_read_only(repo_path, args);
+    if (!same) return std::unexpected(std::move(same.error()));
+    if (!same->success) return false;
+  }
+  auto has_untracked = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", commit + "^3"});
+  if (!has_untracked) return std::unexpected(std::move(has_untracked.error()));
+  if (!has_untracked->success) return !tracked.empty();
+  auto listed = run_git_read_only(repo_path, {"ls-tree", "-r", "-z", "--full-tree", commit + "^3"});
+  if (!listed) return std::unexpected(std::move(listed.error()));
+  auto top = run_git_read_only(repo_path, {"rev-parse", "--show-toplevel"});
+  if (!top) return std::unexpected(std::move(top.error()));
+  if (!listed->success || !top->success) return false;
+  std::string root = text::trim(top->stdout_text);
+  std::vector<std::string> args{"hash-object", "--"};
+  std::string expected;
+  for (const std::string& entry : nul_fields(listed->stdout_text)) {
+    // "<mode> blob <hash>\t<path>"
+    std::size_t tab = entry.find('\t');
+    std::size_t hash_at = entry.rfind(' ', tab);
+    if (tab == std::string::npos || hash_at == std::string::npos) return false;
+    expected += entry.substr(hash_at + 1, tab - hash_at - 1) + "\n";
+    args.push_back(root + "/" + entry.substr(tab + 1));
+  }
+  if (args.size() == 2) return !tracked.empty();
+  auto hashed = run_git_read_only(repo_path, args);
+  if (!hashed) return std::unexpected(std::move(hashed.error()));
+  return hashed->success && hashed->stdout_text == expected;
+}
+
 }  // namespace
 
 std::optional<StashInfo> parse_stash_line(std::string_view line) {
@@ -116,40 +197,37 @@ std::expected<CommandResult, std::string> stash_sync(std::string repo_path, std:
     }
   }
 
-  auto status = run_git_read_only(repo_path, {"status", "--porcelain"});
-  if (!status) return std::unexpected(std::move(status.error()));
-  std::size_t changed = 0, tracked = 0;
-  for (const std::string& line : text::lines(status->stdout_text)) {
-    if (line.empty()) continue;
-    ++changed;
-    if (!line.starts_with("??")) ++tracked;
-  }
+  auto before = count_changes(repo_path);
+  if (!before) return std::unexpected(std::move(before.error()));
+  auto entry_before = newest_entry(repo_path);
+  if (!entry_before) return std::unexpected(std::move(entry_before.error()));
 
   std::string shown = display_command(args);
   auto out = run_git_write(repo_path, args);
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return failure(std::move(shown), std::move(out->stderr_text));
 
-  // Without a list, untracked files stay unless they were asked for.
-  std::size_t left = !chosen.empty()          ? changed - std::min(changed, chosen.size())
-                     : everything_untracked_too ? 0
-                                                : changed - tracked;
-  std::size_t stashed = !chosen.empty() ? chosen.size() : everything_untracked_too ? changed : tracked;
-  // git succeeds without making an entry when the chosen files have no
-  // changes; a count above 0 would offer an undo that pops an older entry.
-  bool made_entry = out->stdout_text.find("No local changes to save") == std::string::npos;
+  // git succeeds without making an entry when nothing it would take has
+  // changes ("No local changes to save"); then nothing was set aside, and a
+  // count above 0 would offer an undo that pops an older entry.
+  auto entry_after = newest_entry(repo_path);
+  if (!entry_after) return std::unexpected(std::move(entry_after.error()));
+  const bool made_entry = !entry_after->empty() && *entry_after != *entry_before;
+  if (!made_entry && !chosen.empty()) return failure(std::move(shown), kNothingChosenChangedText);
+
+  auto after = count_changes(repo_path);
+  if (!after) return std::unexpected(std::move(after.error()));
+  std::size_t stashed = !chosen.empty() ? chosen.size() : everything_untracked_too ? before->changed : before->tracked;
   nlohmann::json data = {
-      {"before", count_of(changed, "changed file")},
-      {"after", left == 0 ? std::string("working directory clean") : count_of(left, "file") + " still changed"},
+      {"before", count_of(before->changed, "changed file")},
+      {"after", after->changed == 0 ? std::string("working directory clean")
+                                    : count_of(after->changed, "file") + " still changed"},
       {"files", made_entry ? stashed : 0},
-      {"left", left},
+      {"left", after->changed},
+      {"untracked", made_entry ? before->untracked() - std::min(before->untracked(), after->untracked()) : 0},
   };
   // The entry just made, so that its undo can tell it from any later one.
-  if (made_entry) {
-    auto made = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", "refs/stash"});
-    if (!made) return std::unexpected(std::move(made.error()));
-    if (made->success) data["stashHash"] = text::trim(made->stdout_text);
-  }
+  if (made_entry) data["stashHash"] = *entry_after;
   return ok(std::move(shown), std::move(data));
 }
 
@@ -177,7 +255,18 @@ std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, 
 
 std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref,
                                                           std::optional<std::string> stash_hash) {
-  return run_on_entry(repo_path, "drop", std::move(stash_ref), stash_hash);
+  // Read before the drop: whether the entry's changes stay in the files.
+  auto commit = run_git_read_only(repo_path, {"rev-parse", "--verify", "-q", "--end-of-options", stash_ref});
+  if (!commit) return std::unexpected(std::move(commit.error()));
+  bool kept = false;
+  if (commit->success) {
+    auto in_tree = entry_in_working_tree(repo_path, text::trim(commit->stdout_text));
+    if (!in_tree) return std::unexpected(std::move(in_tree.error()));
+    kept = *in_tree;
+  }
+  auto result = run_on_entry(repo_path, "drop", std::move(stash_ref), stash_hash);
+  if (result && result->success) result->data["inWorkingTree"] = kept;
+  return result;
 }
 
 std::expected<CommandResult, std::string> stash_pop_sync(std::string repo_path,

@@ -32,6 +32,8 @@ inline constexpr const char* kStashListChangedText =
 inline constexpr const char* kNewestStashChangedText =
     "the newest stash isn't the one this undo made anymore, so nothing was done.";
 
+inline constexpr const char* kNothingChosenChangedText = "none of the chosen files has changes to set aside.";
+
 // Everything git stashes by default (untracked files too with
 // `include_untracked`), or only `paths` (untracked ones included) when the
 // list is given and not empty; a label when `message` holds more than white
@@ -46,6 +48,8 @@ std::expected<CommandResult, std::string> apply_stash_sync(std::string repo_path
                                                            std::optional<std::string> stash_hash = std::nullopt);
 std::expected<CommandResult, std::string> pop_stash_sync(std::string repo_path, std::string stash_ref,
                                                          std::optional<std::string> stash_hash = std::nullopt);
+// A dropped entry's data says in `inWorkingTree` whether the working tree
+// held all of its changes when it was dropped (it had been applied).
 std::expected<CommandResult, std::string> drop_stash_sync(std::string repo_path, std::string stash_ref,
                                                           std::optional<std::string> stash_hash = std::nullopt);
 // Pops the newest entry: the undo of a stash. With `stash_hash` (the entry
