@@ -33,6 +33,7 @@ const views: Record<string, ReactElement> = {
       onPickRebaseTarget={vi.fn()}
       mergeBusy={false}
       rebaseBusy={false}
+      paused={null}
       touring={false}
     />
   ),
