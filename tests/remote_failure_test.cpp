@@ -223,13 +223,15 @@ class RemoteProbe : public testing_support::GitSandbox {
 
 TEST_F(RemoteProbe, PushAfterMovingBackIsRewound) {
   git(work_, {"push", "-q", "origin", "main"});
+  std::string left = git(work_, {"rev-parse", "HEAD"});
   git(work_, {"reset", "-q", "--hard", "HEAD~1"});
   commit_file(work_, "c.txt", "c\n");
   CommandResult r = push_refused("main");
   EXPECT_TRUE(r.non_fast_forward);
   EXPECT_EQ(ipc::to_wire(r),
             R"({"success":false,"auth_error":false,"network_error":false,"conflict":false,"non_fast_forward":true,)"
-            R"("raw_stderr":null,"data":{"remote":"origin/main","rewound":true},"command":"git push origin main"})");
+            R"("raw_stderr":null,"data":{"remote":"origin/main","remoteOnly":[{"author":"Test User","hash":")" +
+                left + R"(","subject":"change b.txt"}],"rewound":true},"command":"git push origin main"})");
 }
 
 // Git's whole refusal, asked for with progress, on a branch and a remote
@@ -243,7 +245,8 @@ TEST_F(RemoteProbe, NumbersInTheBranchAndPathAreNoStatus) {
   commit_file(work_, "c.txt", "c\n");
   CommandResult r = push_refused("fix-403");
   EXPECT_TRUE(r.non_fast_forward);
-  EXPECT_EQ(r.data.dump(), R"({"remote":"origin/fix-403","rewound":true})");
+  EXPECT_EQ(r.data["rewound"], true);
+  EXPECT_EQ(r.data["remote"], "origin/fix-403");
 }
 
 TEST_F(RemoteProbe, BranchNameWithSlashIsProbedWhole) {
@@ -251,9 +254,11 @@ TEST_F(RemoteProbe, BranchNameWithSlashIsProbedWhole) {
   commit_file(work_, "f.txt", "f\n");
   git(work_, {"push", "-q", "origin", "feature/x"});
   git(work_, {"reset", "-q", "--hard", "HEAD~1"});
+  std::string left = git(remote_, {"rev-parse", "refs/heads/feature/x"});
   CommandResult r = push_refused("feature/x");
   EXPECT_TRUE(r.non_fast_forward);
-  EXPECT_EQ(r.data.dump(), R"({"remote":"origin/feature/x","rewound":true})");
+  EXPECT_EQ(r.data.dump(), R"({"remote":"origin/feature/x","remoteOnly":[{"author":"Test User","hash":")" + left +
+                               R"(","subject":"change f.txt"}],"rewound":true})");
 }
 
 TEST_F(RemoteProbe, PushBehindATeammateIsNotRewound) {
@@ -295,6 +300,35 @@ TEST_F(RemoteProbe, FailedListingIsNotRewound) {
   EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "origin/no-such-branch"));
   EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "nowhere/main"));
   EXPECT_FALSE(git::commands::remote_tip_in_head_reflog(work_.string(), "origin"));
+}
+
+// A remote whose name holds "/" is told apart from the branch by the
+// configured names, the longest that fits.
+TEST_F(RemoteProbe, RemoteNameWithASlashIsFoundByItsConfiguredName) {
+  git(work_, {"remote", "add", "team/a", remote_.string()});
+  git(work_, {"remote", "add", "team", (root() / "elsewhere.git").string()});
+  git(work_, {"push", "-q", "team/a", "main"});
+  EXPECT_TRUE(git::commands::remote_tip_in_head_reflog(work_.string(), "team/a/main"));
+  auto where = git::commands::remote_branch_of_label(work_.string(), "team/a/main");
+  ASSERT_TRUE(where.has_value());
+  EXPECT_EQ(where->remote, "team/a");
+  EXPECT_EQ(where->ref, "refs/heads/main");
+  EXPECT_FALSE(git::commands::remote_branch_of_label(work_.string(), "nowhere/main").has_value());
+}
+
+// git's "does not appear to be a git repository" for a name no remote has is
+// a missing remote, not a network failure; for a configured remote whose URL
+// is wrong it stays what it was.
+TEST_F(RemoteProbe, MissingRemoteIsNamed) {
+  const std::string text = "fatal: 'upstream' does not appear to be a git repository\n"
+                           "fatal: Could not read from remote repository.\n";
+  CommandResult missing = from_remote_failure(work_.string(), "git pull", text, "upstream");
+  EXPECT_FALSE(missing.network_error);
+  EXPECT_EQ(missing.raw_stderr,
+            "this repository has no remote named upstream. add one with git remote add upstream <url>, then try again.");
+  git(work_, {"remote", "add", "upstream", (root() / "gone.git").string()});
+  CommandResult configured = from_remote_failure(work_.string(), "git pull", text, "upstream");
+  EXPECT_TRUE(configured.network_error);
 }
 
 TEST_F(RemoteProbe, RemoteNameStartingWithADashIsNotAnOption) {

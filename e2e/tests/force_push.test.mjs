@@ -46,7 +46,8 @@ describe("force push with push.default=matching", () => {
     const matesMain = git(mate, "rev-parse", "HEAD");
     await runSidebar(session, "push");
     const text = await dialogText(session, "force push instead?");
-    assert.match(text, /origin\/feat still has commits you reset past/);
+    assert.match(text, /origin\/feat has commits your branch no longer has/);
+    assert.match(text, /removes this commit from it:[0-9a-f]{7} feature work \(/);
     await explained(session, "git push origin feat");
 
     await clickInDialog(session, "force push instead?", "force push");
@@ -76,7 +77,7 @@ describe("force push with push.default=matching", () => {
     await clickInDialog(session, "force push instead?", "force push");
     await dialogGone(session);
     await idle(session);
-    await explained(session, "stale info");
+    await explained(session, "someone pushed to origin/feat since you last looked, so the force push overwrote nothing");
     assert.equal(remoteTip("feat"), matesFeat);
   });
 });

@@ -50,7 +50,8 @@ describe("pull, push and force push", () => {
 
     await runSidebar(session, "push");
     const text = await dialogText(session, "force push instead?");
-    assert.match(text, /origin\/main still has commits you reset past - a normal push can't work here/);
+    assert.match(text, /origin\/main has commits your branch no longer has - a normal push can't work here/);
+    assert.match(text, /removes this commit from it:[0-9a-f]{7} second \(/);
     assert.equal(remoteTip(), before, "the refused push changed nothing");
 
     await clickInDialog(session, "force push instead?", "force push");
@@ -85,5 +86,47 @@ describe("pull, push and force push", () => {
     );
     assert.ok(existsSync(join(repos.work, ".git", "MERGE_HEAD")));
     assert.equal(git(repos.work, "diff", "--name-only", "--diff-filter=U"), "shared.txt");
+  });
+});
+
+describe("push goes where git would push it", () => {
+  const suite = appForSuite({ before, after });
+  let repos, fork;
+  const git = (cwd, ...args) => gitIn(suite.user.home, cwd, ...args);
+  const refsOf = (repo) => git(repo, "for-each-ref", "--format=%(refname) %(objectname)");
+
+  before(async () => {
+    repos = makeWorkWithRemote(suite.user);
+    git(repos.work, "push", "-q", "-u", "origin", "main");
+    fork = join(suite.user.root, "fork.git");
+    git(suite.user.root, "init", "-q", "--bare", "-b", "main", fork);
+    git(repos.work, "remote", "add", "fork", fork);
+    git(repos.work, "switch", "-q", "-c", "feat", "origin/main");
+    commitFile(suite.user.home, repos.work, "f.txt", "f\n", "feature work");
+    await openRepoByPath(suite.app.session, repos.work);
+  });
+
+  it("a branch made from origin/main is refused, and origin's main keeps its commit", async () => {
+    const { session } = suite.app;
+    const before = refsOf(repos.remote);
+    await runSidebar(session, "push");
+    await idle(session);
+    await explained(session, "feat's upstream is origin/main, which has a different name, so git won't push feat there");
+    await explained(session, "git push -u origin feat");
+    assert.equal(refsOf(repos.remote), before);
+    assert.equal(refsOf(fork), "");
+    assert.equal(git(repos.work, "rev-parse", "--abbrev-ref", "feat@{u}"), "origin/main");
+  });
+
+  it("with branch.feat.pushRemote set to fork, the push goes to fork's feat", async () => {
+    const { session } = suite.app;
+    git(repos.work, "config", "branch.feat.pushRemote", "fork");
+    const before = refsOf(repos.remote);
+    await runSidebar(session, "push");
+    await idle(session);
+    await explained(session, "git push fork feat");
+    await until(() => refsOf(fork) === `refs/heads/feat ${git(repos.work, "rev-parse", "HEAD")}`);
+    assert.equal(refsOf(repos.remote), before);
+    assert.equal(git(repos.work, "rev-parse", "--abbrev-ref", "feat@{u}"), "origin/main");
   });
 });

@@ -30,9 +30,10 @@ import { GitConsole } from "../tour/GitConsole";
 import { AreaBoundary } from "../frame/AreaBoundary";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { CommandSidebar } from "../remote/CommandSidebar";
+import { ForcePushMessage } from "../remote/ForcePushMessage";
 import { StashDialog } from "../remote/StashDialog";
 import { StashPanel } from "../remote/StashPanel";
-import { dropStashMessage, forcePushMessage } from "../remote/stashTexts";
+import { dropStashMessage } from "../remote/stashTexts";
 import { useStashActions } from "../remote/useStashActions";
 import { StagingPanel } from "../staging/StagingPanel";
 import { Header } from "./Header";
@@ -451,7 +452,7 @@ export default function App() {
           <ConfirmDialog
             key="force-push"
             title="force push instead?"
-            message={forcePushMessage(ops.forcePushOffer.remote)}
+            message={<ForcePushMessage offer={ops.forcePushOffer} />}
             confirmLabel="force push"
             onConfirm={() =>
               quietly(remoteOps.confirmForcePush(commitOfRef(repository.graph.commits, ops.forcePushOffer?.remote ?? "")))

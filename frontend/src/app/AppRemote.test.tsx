@@ -31,7 +31,7 @@ describe("App's remote operations", () => {
   beforeEach(() => window.localStorage.clear());
   afterEach(() => setInvokeForTests(null));
 
-  it("a push refused over commits reset past offers the force push, which runs on confirm leased on the shown upstream", async () => {
+  it("a push refused over commits the branch no longer has offers the force push, naming the commits it removes, and runs it on confirm leased on the shown upstream", async () => {
     const shown = "a".repeat(40);
     const calls = backEnd({
       commit_graph: () => ({
@@ -47,7 +47,11 @@ describe("App's remote operations", () => {
         ...wireSuccess,
         success: false,
         non_fast_forward: true,
-        data: { remote: "origin/main", rewound: true },
+        data: {
+          remote: "origin/main",
+          rewound: true,
+          remoteOnly: [{ hash: "c".repeat(40), subject: "colleague's fix", author: "Mia Mate" }],
+        },
         command: "git push",
       }),
       force_push: () => ({ ...wireSuccess, data: { after: "b", before: "a", remote: "origin/main" } }),
@@ -56,9 +60,13 @@ describe("App's remote operations", () => {
     fireEvent.click(screen.getByRole("button", { name: "push" }));
     const dialog = await screen.findByRole("dialog", { name: "force push instead?" });
     expect(dialog).toHaveTextContent(
-      "origin/main still has commits you reset past - a normal push can't work here, and pulling would just bring " +
-        "them back. force-pushing makes origin/main match your branch exactly.",
+      "origin/main has commits your branch no longer has - a normal push can't work here, and pulling would just " +
+        "bring them back. force-pushing makes origin/main match your branch exactly, which removes this commit from it:" +
+        "ccccccc colleague's fix (Mia Mate)" +
+        "anyone else who has those commits will need to reset their own copy too. continue?",
     );
+    const removed = within(dialog).getByRole("list", { name: "commits the force push removes" });
+    expect(within(removed).getAllByRole("listitem").map((e) => e.textContent)).toEqual(["ccccccc colleague's fix (Mia Mate)"]);
     fireEvent.click(within(dialog).getByRole("button", { name: "force push" }));
     await waitFor(() => expect(calls.find((c) => c[0] === "force_push")?.[1]).toEqual({ repoPath: "/work/demo", expectedHash: shown }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { CommandResult, CommitGraphData } from "../bridge/types";
 import { buildActionDetails, type ActionDetails, type OperationKind } from "../explain";
 import { isHeadCommit } from "../graph";
+import type { ForcePushOffer } from "../remote/forcePushOffer";
 import type { BusyKey } from "./operations";
 
 export const pulseDurationMs = 2600;
@@ -16,7 +17,7 @@ export function useOperations() {
   const [busySince, setBusySince] = useState<number | null>(null);
   const [pulseHash, setPulseHash] = useState<string | null>(null);
   const [lastAction, setLastAction] = useState<ActionDetails | null>(null);
-  const [forcePushOffer, setForcePushOffer] = useState<{ remote: string } | null>(null);
+  const [forcePushOffer, setForcePushOffer] = useState<ForcePushOffer | null>(null);
   const [stashDialogOpen, setStashDialogOpen] = useState(false);
   // The latest busy key for code armed in an earlier render (the polling);
   // written at once so a tick right after an operation starts sees it.

@@ -81,7 +81,7 @@ describe("useRemoteOperations", () => {
   });
 
   it.each([
-    [true, ['offer:{"remote":"origin/main"}']],
+    [true, ['offer:{"remote":"origin/main","commits":[]}']],
     [false, []],
     ["true", []],
   ])("a push refused with rewound %s offers the force push only when exactly true", async (rewound, offer) => {

@@ -1,19 +1,20 @@
 import { ipcApi } from "../bridge/ipcApi";
 import { buildActionDetails } from "../explain";
+import { forcePushOfferFrom, type ForcePushOffer } from "../remote/forcePushOffer";
 import type { SidebarCommandKey } from "../remote/sidebarCommands";
 import { undoActionFor } from "../reset/undoModel";
 import { runExplainedOperation, type OperationHookContext } from "./operations";
 
 interface RemoteDialogs {
   setStashDialogOpen: (open: boolean) => void;
-  setForcePushOffer: (offer: { remote: string } | null) => void;
+  setForcePushOffer: (offer: ForcePushOffer | null) => void;
 }
 
 const textOr = (value: unknown, fallback: string) => (value === undefined || value === null ? fallback : String(value));
 
 // App's own remote operations: the sidebar's pull and push (and the stash
 // dialog it opens), the stash itself, and the force push offered after a
-// push was refused over commits the branch was reset past.
+// push was refused over commits the branch no longer has.
 export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDialogs) {
   async function runSidebarCommand(key: SidebarCommandKey) {
     const repo = ctx.repo;
@@ -35,7 +36,7 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
       }
       const details = ctx.applyResult(key, result);
       if (key === "push" && result.nonFastForward && result.data.rewound === true) {
-        dialogs.setForcePushOffer({ remote: textOr(result.data.remote, "the remote") });
+        dialogs.setForcePushOffer(forcePushOfferFrom(result.data));
       }
       if (!details.isError) ctx.recordUndo(undoActionFor(key, result), repo);
       const graph = await ctx.refresh(repo.path);

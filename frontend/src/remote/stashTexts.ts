@@ -18,11 +18,3 @@ export function stashConfirmLabel(checked: number, busy: boolean): string {
 export function dropStashMessage(message: string): string {
   return `this deletes "${message}" for good. the changes it held can't be brought back.`;
 }
-
-export function forcePushMessage(remote: string): string {
-  return (
-    `${remote} still has commits you reset past - a normal push can't work here, and pulling would just bring them back. ` +
-    `force-pushing makes ${remote} match your branch exactly. anyone else who has those commits will need to reset ` +
-    "their own copy too. continue?"
-  );
-}

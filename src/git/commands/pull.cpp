@@ -71,8 +71,11 @@ std::expected<CommandResult, std::string> pull_sync(std::string repo_path) {
     if (!counted) return std::unexpected(std::move(counted.error()));
     commits = read_count_or_zero(counted->stdout_text);
   }
-  nlohmann::json data = {
-      {"after", short_hash(*after)}, {"before", short_hash(*before)}, {"commits", commits}, {"remote", remote}};
+  nlohmann::json data = {{"after", short_hash(*after)},
+                         {"before", short_hash(*before)},
+                         {"branch", current_branch_name(repo_path).value_or("")},
+                         {"commits", commits},
+                         {"remote", remote}};
   return ok(std::move(shown), std::move(data));
 }
 

@@ -13,6 +13,15 @@ std::optional<std::string> upstream_ref(const std::string& repo_path) {
   return text::trim(out->stdout_text);
 }
 
+std::vector<std::string> configured_remotes(const std::string& repo_path) {
+  auto out = run_git_local(repo_path, {"remote"});
+  if (!out || !out->success) return {};
+  std::vector<std::string> names;
+  for (const auto& line : text::lines(out->stdout_text))
+    if (!line.empty()) names.push_back(line);
+  return names;
+}
+
 std::string remote_label(const std::optional<std::string>& upstream) { return upstream.value_or("origin"); }
 
 std::uint32_t read_count_or_zero(std::string_view raw) {
