@@ -106,9 +106,23 @@ function undoLeftOver(data: JsonObject): string {
   return parts.join(" and ");
 }
 
+// The undo of a push that made its revert commits here but whose push was
+// refused: what was done, what was not and why, and what is left to do.
+function revertedPushSentence(entry: ExplanationEntry, result: CommandResult): string | null {
+  const data = dataOf(result);
+  const [one, many] = entry.revertedPushRefused ?? [];
+  if (result.success || data.revertedCommits === undefined || one === undefined || many === undefined) return null;
+  const n = numberOf(data.revertedCommits);
+  const made = fillExplanation(n === 1 ? one : many, n, data, { after: dataText(data, "after", "the new commit") });
+  const why = explainResult("push", result);
+  return [made, why, entry.revertedPushNext ?? ""].filter((part) => part !== "").join(" ");
+}
+
 export function explainResult(kind: OperationKind, result: CommandResult): string {
   const entry = explanationEntry(kind);
   const data = dataOf(result);
+  const halfDone = kind === "undo" ? revertedPushSentence(entry, result) : null;
+  if (halfDone !== null) return halfDone;
   if (result.authError) return fillExplanation(entry.authError ?? ExplanationFallbacks.authError, 0, data);
   if (result.networkError) return fillExplanation(entry.networkError ?? ExplanationFallbacks.networkError, 0, data);
   if (result.conflict) return conflictSentence(entry, data);
@@ -143,10 +157,13 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
 }
 
 // The changed files an operation left behind ({left}), for the texts that
-// say what stayed.
+// say what stayed, and the operation an undo took back ({undone}).
 function leftBehind(data: JsonObject): { count: number; values: Record<string, string> } {
   const count = numberOf(data.left);
-  return { count, values: { left: String(count), leftS: pluralSuffix(count) } };
+  return {
+    count,
+    values: { left: String(count), leftS: pluralSuffix(count), undone: dataText(data, "undoes", "your last action") },
+  };
 }
 
 // Unlike the result sentence, "nothing happened" wins over "fast-forwarded" here.
