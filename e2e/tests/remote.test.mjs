@@ -21,6 +21,15 @@ import {
   until,
 } from "../lib/remote_repos.mjs";
 
+// The flow diagram's nodes: title, sublabel and whether the sublabel is clipped on screen.
+const diagramLabels = (session) =>
+  session.execute(
+    `return [...document.querySelectorAll('aside[aria-label="what happened"] [data-diagram-node]')].map((node) => {
+       const sub = node.lastElementChild;
+       return { title: node.getAttribute("data-diagram-node"), sublabel: sub.textContent, clipped: sub.scrollWidth > sub.clientWidth };
+     });`,
+  );
+
 describe("pull, push and force push", () => {
   const suite = appForSuite({ before, after });
   let repos, mate;
@@ -40,6 +49,12 @@ describe("pull, push and force push", () => {
     await until(() => git(repos.work, "rev-parse", "--abbrev-ref", "@{u}") === "origin/main");
     assert.equal(remoteTip(), head());
     await explained(session, "pushed 2 commits to origin");
+    // The explanation names the branch, and no diagram label is cut.
+    await explained(session, "origin now matches main");
+    assert.deepEqual(await diagramLabels(session), [
+      { title: "your branch", sublabel: "main", clipped: false },
+      { title: "remote", sublabel: "origin", clipped: false },
+    ]);
   });
 
   it("after resetting past pushed work, the refused push offers the force push, which succeeds", async () => {

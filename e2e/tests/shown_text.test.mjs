@@ -7,7 +7,8 @@ import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { appForSuite } from "../lib/app.mjs";
-import { clickInDialog, makeHistoryRepo, panelSays, pickFromRowMenu } from "../lib/history_page.mjs";
+import { clickButton } from "../lib/graph_page.mjs";
+import { clickInDialog, makeHistoryRepo, panelSays, pickFromRowMenu, selectTab } from "../lib/history_page.mjs";
 import { clickInDialog as clickInNamedDialog, dialogGone, idle, runSidebar, until } from "../lib/remote_repos.mjs";
 import { openRepoByPath, openAnotherRepo } from "../lib/repoScreen.mjs";
 
@@ -45,6 +46,26 @@ describe("the what-happened panel", () => {
     );
     assert.equal(overflow, 0);
     assert.equal(first.git("log", "--format=%s", "-2"), 'Revert "one"\nRevert "two"');
+  });
+
+  it("shows a branch name that fits its pill whole, and the cut one whole on hover", async () => {
+    const { session } = suite.app;
+    await session.waitFor(selectTab, 10000, ["branches"]);
+    await session.type('input[aria-label="new branch name"]', "feature-login");
+    await clickButton(session, "create & switch");
+    await session.waitFor(panelSays, 15000, ["now on feature-login."]);
+    // Measured once the pill has sprung in and the page's fonts are in.
+    const pills = `return [...document.querySelectorAll('aside[aria-label="what happened"] [data-label-pill]')].map((p) => ({
+         text: p.textContent, title: p.title, clipped: p.scrollWidth > p.clientWidth || p.scrollHeight > p.clientHeight }));`;
+    const whole = [
+      { text: "main", title: "main", clipped: false },
+      { text: "feature-login", title: "feature-login", clipped: false },
+    ];
+    await session
+      .waitFor(`return document.fonts.status === "loaded" && JSON.stringify((() => { ${pills} })()) === arguments[0];`, 5000, [JSON.stringify(whole)])
+      .catch(() => {});
+    assert.deepEqual(await session.execute(pills), whole);
+    assert.equal(first.git("branch", "--show-current"), "feature-login");
   });
 
   it("starts empty in the next repository opened", async () => {

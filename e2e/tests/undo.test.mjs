@@ -1,7 +1,8 @@
 // Undo in the real window: a commit, a branch creation, a switch and a reset
 // are each taken back from the header's undo button and checked with git; an
 // undo whose branch moved outside the program is refused and changes nothing;
-// the history survives a restart of the program.
+// the history survives a restart of the program; an undo of a push whose
+// push is refused says what it made here and what is left.
 
 import assert from "node:assert/strict";
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -19,6 +20,15 @@ import {
   undoButtonReads,
   undoLast,
 } from "../lib/history_page.mjs";
+import {
+  commitFile,
+  explained,
+  gitIn,
+  idle as remoteIdle,
+  makeWorkWithRemote,
+  runSidebar,
+  teammateClone,
+} from "../lib/remote_repos.mjs";
 import { openRepoByPath } from "../lib/repoScreen.mjs";
 
 describe("undo in the real window", () => {
@@ -222,5 +232,60 @@ describe("an undo history the program cannot wholly use", () => {
     assert.deepEqual(saved.slice(1).map((e) => e.id), ["made", "switched"]);
     assert.equal(saved[0].action.kind, "createBranch");
     assert.equal(saved[0].action.name, "later");
+  });
+});
+
+describe("an undo of a push whose own push is refused", () => {
+  let user, app, repos;
+  const git = (cwd, ...args) => gitIn(user.home, cwd, ...args);
+  before(async () => {
+    user = makeHome();
+    repos = makeWorkWithRemote(user);
+    app = await launch({ home: user.home });
+    await openRepoByPath(app.session, repos.work);
+  });
+  after(async () => {
+    await app?.stop();
+    user?.cleanup();
+  });
+
+  it("says the revert was made here, that the push was refused and why, and leaves the remote as it was", async () => {
+    const s = app.session;
+    // The first push only sets the upstream; the second can be undone.
+    await runSidebar(s, "push");
+    await explained(s, "pushed 2 commits to origin");
+    await remoteIdle(s);
+    commitFile(user.home, repos.work, "c.txt", "c\n", "third");
+    await runSidebar(s, "push");
+    await explained(s, "pushed 1 commit to origin/main");
+    await undoButtonReads(s, "undo push");
+    const pushed = git(repos.work, "rev-parse", "HEAD");
+
+    const mate = teammateClone(user, repos.remote);
+    commitFile(user.home, mate, "d.txt", "d\n", "teammate's work");
+    git(mate, "push", "-q", "origin", "main");
+    const remoteTip = git(repos.remote, "rev-parse", "refs/heads/main");
+
+    await undoLast(s, "undo push");
+    const revert = await s.waitFor(
+      `const text = document.querySelector('aside[aria-label="what happened"]')?.textContent ?? "";
+       return text.includes("the undo is half done") ? text : false;`,
+      30000,
+    );
+    await remoteIdle(s);
+    const made = git(repos.work, "rev-parse", "--short=7", "HEAD");
+    assert.ok(
+      revert.includes(
+        `the undo is half done: the revert commit ${made} is made on main here, but the push was refused, so origin/main still has the commit you pushed. ` +
+          "someone else pushed to origin/main since you last pulled. pull those commits in, then push again. " +
+          "this undo is off the list, so it won't revert again: pushing is all that's left.",
+      ),
+      revert,
+    );
+    // The revert is on the branch, the remote holds the teammate's push, and the entry is gone.
+    assert.equal(git(repos.work, "log", "-1", "--format=%s"), 'Revert "third"');
+    assert.equal(git(repos.work, "rev-parse", "HEAD~1"), pushed);
+    assert.equal(git(repos.remote, "rev-parse", "refs/heads/main"), remoteTip);
+    assert.equal((await s.findAll('[data-testid="undo-button"]')).length, 0);
   });
 });

@@ -133,4 +133,40 @@ describe("useRemoteOperations", () => {
       "busy:null",
     ]);
   });
+
+  it.each<["pull" | "push", object, unknown]>([
+    // the answer names no branch: the one the window shows
+    ["pull", { commits: 2, remote: "origin/main" }, "main"],
+    ["push", { commits: 2, remote: "origin/main" }, "main"],
+    ["push", { commits: 2, branch: "", remote: "origin/main" }, "main"],
+    // the answer's own name wins
+    ["push", { commits: 2, branch: "topic", remote: "origin/topic" }, "topic"],
+  ])("a %s is explained with its branch named (%j)", async (key, data, branch) => {
+    const { ops, ctx } = setUp(() => wire({ data }));
+    await act(() => ops.current.runSidebarCommand(key));
+    const explained = vi.mocked(ctx.applyResult).mock.calls[0][1];
+    expect(explained.data.branch).toBe(branch);
+  });
+
+  it("a force push is explained with the window's branch when its answer names none", async () => {
+    const { ops, ctx } = setUp(() => wire({ data: { remote: "origin/main" } }));
+    await act(() => ops.current.confirmForcePush());
+    expect(vi.mocked(ctx.applyResult).mock.calls[0][1].data.branch).toBe("main");
+  });
+
+  it("records a stash with the text git's stash list gives its entry", async () => {
+    const recorded: unknown[] = [];
+    const { ops, ctx, calls } = setUp((cmd) =>
+      cmd === "list_stashes"
+        ? [
+            { stash_ref: "stash@{0}", message: "On main: wip", branch: "main", date: "now", hash: "c0ffee" },
+            { stash_ref: "stash@{1}", message: "On main: older", branch: "main", date: "then", hash: "beef" },
+          ]
+        : wire({ data: { files: 1, left: 0, stashHash: "c0ffee" } }),
+    );
+    vi.mocked(ctx.recordUndo).mockImplementation((action) => void recorded.push(action));
+    await act(() => ops.current.confirmStash("wip", null));
+    expect(calls).toContain('list_stashes:{"repoPath":"/repo"}');
+    expect(recorded).toEqual([{ kind: "stash", stashHash: "c0ffee", message: "On main: wip" }]);
+  });
 });

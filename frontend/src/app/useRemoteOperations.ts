@@ -1,7 +1,9 @@
 import { ipcApi } from "../bridge/ipcApi";
+import { withResultBranch } from "../bridge/withResultBranch";
 import { buildActionDetails } from "../explain";
 import { forcePushOfferFrom, type ForcePushOffer } from "../remote/forcePushOffer";
 import type { SidebarCommandKey } from "../remote/sidebarCommands";
+import { withStashMessage } from "../reset/stashMessage";
 import { undoActionFor } from "../reset/undoModel";
 import { runExplainedOperation, type OperationHookContext } from "./operations";
 
@@ -25,7 +27,8 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
     }
     ctx.setBusy(key);
     try {
-      const result = await (key === "pull" ? ipcApi.pull(repo.path) : ipcApi.push(repo.path));
+      const answer = await (key === "pull" ? ipcApi.pull(repo.path) : ipcApi.push(repo.path));
+      const result = withResultBranch(answer, repo.currentBranch);
       if (result.conflict) {
         // A pull that stopped on conflicts is continued as a merge and
         // explained with the merge texts; nothing to undo, nothing to pulse.
@@ -51,7 +54,7 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
     dialogs.setStashDialogOpen(false);
     await runExplainedOperation(ctx, {
       kind: "stash",
-      run: (path) => ipcApi.stash(path, label, paths, includeUntracked),
+      run: async (path) => withStashMessage(path, await ipcApi.stash(path, label, paths, includeUntracked)),
       pulse: false,
     });
   }
@@ -65,7 +68,7 @@ export function useRemoteOperations(ctx: OperationHookContext, dialogs: RemoteDi
     await runExplainedOperation(ctx, {
       kind: "forcePush",
       undoKind: "push",
-      run: (path) => ipcApi.forcePush(path, expectedHash),
+      run: async (path) => withResultBranch(await ipcApi.forcePush(path, expectedHash), ctx.repo?.currentBranch),
     });
   }
 

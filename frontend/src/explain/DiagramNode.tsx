@@ -9,9 +9,11 @@ export interface DiagramNodeProps {
   sublabel: string;
   color: string;
   highlight: boolean;
+  // the whole text when the sublabel was cut
+  fullLabel?: string;
 }
 
-export function DiagramNode({ x, icon, title, sublabel, color, highlight }: DiagramNodeProps) {
+export function DiagramNode({ x, icon, title, sublabel, color, highlight, fullLabel }: DiagramNodeProps) {
   return (
     <div
       data-diagram-node={title}
@@ -48,7 +50,7 @@ export function DiagramNode({ x, icon, title, sublabel, color, highlight }: Diag
         {title}
       </span>
       <span
-        title={sublabel}
+        title={fullLabel ?? sublabel}
         style={{
           fontSize: 9,
           color: "var(--text-muted)",

@@ -20,6 +20,7 @@ export interface FlowNode {
   title: string;
   sublabel: string;
   color: string;
+  fullLabel?: string;
 }
 
 export interface FlowDiagramProps {

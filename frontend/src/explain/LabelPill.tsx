@@ -11,6 +11,7 @@ export function LabelPill({ label, color, muted = false }: LabelPillProps) {
   return (
     <span
       title={label}
+      data-label-pill=""
       style={{
         display: "inline-block",
         maxWidth: "100%",
@@ -23,9 +24,10 @@ export function LabelPill({ label, color, muted = false }: LabelPillProps) {
         fontSize: 11,
         fontWeight: 700,
         textAlign: "center",
-        whiteSpace: "nowrap",
-        overflow: "hidden",
-        textOverflow: "ellipsis",
+        // What the cut leaves can still be wider than the slot in this font:
+        // it wraps rather than losing more letters.
+        overflowWrap: "anywhere",
+        lineHeight: 1.25,
       }}
     >
       {truncateLabel(shortenHashes(label), 13)}

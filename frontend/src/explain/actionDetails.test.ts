@@ -342,6 +342,12 @@ describe("explainSteps", () => {
     ],
     ["reset (no steps)", "reset", succeeded({ mode: "hard", commits: 2 }), []],
     [
+      "undo of an operation it names",
+      "undo",
+      succeeded({ undoes: "the switch away from main" }),
+      ["found exactly what the switch away from main changed", "reversed it", "nothing else was touched"],
+    ],
+    [
       "undo leaving nothing over",
       "undo",
       succeeded({ staged: 0, changed: 0 }),
@@ -411,6 +417,15 @@ describe("buildActionDetails", () => {
     });
   });
 
+  it.each([
+    [{ undoes: "commit 9f8e7d6" }, "reverses commit 9f8e7d6 so things are back to how they were."],
+    [{ undoes: 'the stash "On main: login form"' }, 'reverses the stash "On main: login form" so things are back to how they were.'],
+    // a caller that could not say which operation
+    [{}, "reverses your last action so things are back to how they were."],
+  ])("means an undo of what %j names", (data, meaning) => {
+    expect(buildActionDetails("undo", succeeded(data)).meaning).toBe(meaning);
+  });
+
   it("says that a revert makes one new commit for each commit it undoes", () => {
     expect(buildActionDetails("revert", succeeded({ commits: 2, target: "abc1234" })).meaning).toBe(
       "undoes commits by adding new commits that reverse them, one for each. nothing is deleted from history.",
@@ -475,5 +490,41 @@ describe("labels and conflict files", () => {
     [{}, "some files"],
   ])("files of %j", (data, text) => {
     expect(conflictFilesText(data)).toBe(text);
+  });
+});
+
+describe("an undo of a push whose revert was made but whose push was refused", () => {
+  const made = (commits: number) => ({ ...remote, branch: "main", before: "9f8e7d6", after: "1a2b3c4", revertedCommits: commits });
+  const one =
+    "the undo is half done: the revert commit 1a2b3c4 is made on main here, but the push was refused, so origin/main still has the commit you pushed.";
+  const two =
+    "the undo is half done: 2 revert commits, up to 1a2b3c4, are made on main here, but the push was refused, so origin/main still has the commits you pushed.";
+  const next = "this undo is off the list, so it won't revert again: pushing is all that's left.";
+
+  it.each<[string, CommandResult, string]>([
+    [
+      "someone else pushed",
+      flagged("nonFastForward", made(1)),
+      `${one} someone else pushed to origin/main since you last pulled. pull those commits in, then push again. ${next}`,
+    ],
+    ["no network", flagged("networkError", made(2)), `${two} couldn't reach origin/main. check your network or VPN connection. ${next}`],
+    ["not logged in", flagged("authError", made(1)), `${one} you're not logged in to push to this remote. ${next}`],
+    [
+      "git's own refusal",
+      { ...failed("  remote: hook declined\n"), data: made(1) },
+      `${one} remote: hook declined ${next}`,
+    ],
+    ["a refusal without text", { ...failed(null), data: made(2) }, `${two} that command didn't succeed. ${next}`],
+  ])("%s: says what was made here, that the push was refused and why, and what is left", (_name, result, sentence) => {
+    const details = buildActionDetails("undo", { ...result, data: { ...result.data, undoes: "the push of main" } });
+    expect(details.result).toBe(sentence);
+    expect(details.isError).toBe(true);
+    expect(details.meaning).toBe("reverses the push of main so things are back to how they were.");
+    // HEAD moved here: the changed section shows it.
+    expect([details.before, details.after]).toEqual(["9f8e7d6", "1a2b3c4"]);
+  });
+
+  it("leaves a refused push that made no revert to the usual texts", () => {
+    expect(explainResult("undo", flagged("networkError", remote))).toBe("couldn't reach origin/main. check your network or VPN connection.");
   });
 });

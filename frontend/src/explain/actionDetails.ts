@@ -106,8 +106,9 @@ function undoLeftOver(data: JsonObject): string {
   return parts.join(" and ");
 }
 
-// The changed files an operation left behind ({left}) and the untracked ones
-// it set aside ({untracked}), for the texts that say what stayed and what went.
+// The changed files an operation left behind ({left}), the untracked ones it
+// set aside ({untracked}), for the texts that say what stayed and what went,
+// and the operation an undo took back ({undone}).
 function leftBehind(data: JsonObject): { count: number; values: Record<string, string> } {
   const count = numberOf(data.left);
   const untracked = numberOf(data.untracked);
@@ -118,13 +119,28 @@ function leftBehind(data: JsonObject): { count: number; values: Record<string, s
       leftS: pluralSuffix(count),
       untracked: String(untracked),
       untrackedS: pluralSuffix(untracked),
+      undone: dataText(data, "undoes", "your last action"),
     },
   };
+}
+
+// The undo of a push that made its revert commits here but whose push was
+// refused: what was done, what was not and why, and what is left to do.
+function revertedPushSentence(entry: ExplanationEntry, result: CommandResult): string | null {
+  const data = dataOf(result);
+  const [one, many] = entry.revertedPushRefused ?? [];
+  if (result.success || data.revertedCommits === undefined || one === undefined || many === undefined) return null;
+  const n = numberOf(data.revertedCommits);
+  const made = fillExplanation(n === 1 ? one : many, n, data, { after: dataText(data, "after", "the new commit") });
+  const why = explainResult("push", result);
+  return [made, why, entry.revertedPushNext ?? ""].filter((part) => part !== "").join(" ");
 }
 
 export function explainResult(kind: OperationKind, result: CommandResult): string {
   const entry = explanationEntry(kind);
   const data = dataOf(result);
+  const halfDone = kind === "undo" ? revertedPushSentence(entry, result) : null;
+  if (halfDone !== null) return halfDone;
   if (result.authError) return fillExplanation(entry.authError ?? ExplanationFallbacks.authError, 0, data);
   if (result.networkError) return fillExplanation(entry.networkError ?? ExplanationFallbacks.networkError, 0, data);
   if (result.conflict) return conflictSentence(entry, data);

@@ -128,6 +128,12 @@ describe("diagramFor", () => {
     expect(diagramFor(input("switchBranch", { before: "main", after: "feature" }))).toMatchObject({ fromLabel: "main", toLabel: "feature" });
     expect(diagramFor(input("undo", { before: "abc1234", after: "def5678" }))).toMatchObject({ beforeLabel: "abc1234", afterLabel: "def5678" });
     expect(diagramFor(input("stash", { count: 1 }))).toMatchObject({ left: { sublabel: "1 file" } });
-    expect(diagramFor(input("pull", { branch: "a-twenty-char-branch" }))).toMatchObject({ left: { sublabel: "a-twenty-cha…" } });
+    expect(diagramFor(input("pull", { branch: "a-twenty-char-branch" }))).toMatchObject({
+      left: { sublabel: "a-twenty-cha…", fullLabel: "a-twenty-char-branch" },
+    });
+    // a name that fits needs no second copy for its tooltip
+    expect(diagramFor(input("pull", { branch: "feature-login" }))).toEqual(
+      expect.objectContaining({ left: { icon: "branch", title: "your branch", sublabel: "feature-login", color: "var(--lane-1)" } }),
+    );
   });
 });

@@ -61,6 +61,8 @@ export interface FlowNodeModel {
   title: string;
   sublabel: string;
   color: string;
+  // the whole text of a sublabel that was cut, for its tooltip
+  fullLabel?: string;
 }
 
 export type DiagramModel =
@@ -82,6 +84,12 @@ export interface OperationDiagramInput {
 
 const fileCount = (count: number) => `${count} file${count === 1 ? "" : "s"}`;
 
+// A name as a node's sublabel: cut to what the node holds, whole on hover.
+function named(text: string): Pick<FlowNodeModel, "sublabel" | "fullLabel"> {
+  const sublabel = truncateLabel(text);
+  return sublabel === text ? { sublabel } : { sublabel, fullLabel: text };
+}
+
 // Which picture explains each kind; kinds without one get none.
 export function diagramFor(input: OperationDiagramInput): DiagramModel | null {
   const { kind, count, branch, remote, from, target, before, after } = input;
@@ -92,8 +100,8 @@ export function diagramFor(input: OperationDiagramInput): DiagramModel | null {
     left,
     right,
   });
-  const yourBranch: FlowNodeModel = { icon: "branch", title: "your branch", sublabel: truncateLabel(branch), color: "var(--lane-1)" };
-  const theRemote: FlowNodeModel = { icon: "cloud", title: "remote", sublabel: truncateLabel(remote), color: "var(--lane-3)" };
+  const yourBranch: FlowNodeModel = { icon: "branch", title: "your branch", ...named(branch), color: "var(--lane-1)" };
+  const theRemote: FlowNodeModel = { icon: "cloud", title: "remote", ...named(remote), color: "var(--lane-3)" };
   switch (kind) {
     case "pull":
       return flow("rightToLeft", yourBranch, theRemote);
@@ -109,7 +117,7 @@ export function diagramFor(input: OperationDiagramInput): DiagramModel | null {
       return flow(
         "leftToRight",
         { icon: "file", title: "staged", sublabel: fileCount(count), color: "var(--lane-2)" },
-        { icon: "branch", title: "history", sublabel: truncateLabel(branch), color: "var(--lane-3)" },
+        { icon: "branch", title: "history", ...named(branch), color: "var(--lane-3)" },
       );
     case "switchBranch":
       return { type: "branchMove", fromLabel: before ?? "previous branch", toLabel: after ?? branch, isNew: false };
@@ -122,14 +130,14 @@ export function diagramFor(input: OperationDiagramInput): DiagramModel | null {
     case "merge":
       return flow(
         "leftToRight",
-        { icon: "branch", title: "merging in", sublabel: truncateLabel(target), color: "var(--lane-2)" },
+        { icon: "branch", title: "merging in", ...named(target), color: "var(--lane-2)" },
         yourBranch,
       );
     case "rebase":
       return flow(
         "leftToRight",
-        { icon: "branch", title: "replaying", sublabel: truncateLabel(branch), color: "var(--lane-1)" },
-        { icon: "branch", title: "onto", sublabel: truncateLabel(target), color: "var(--lane-4)" },
+        { icon: "branch", title: "replaying", ...named(branch), color: "var(--lane-1)" },
+        { icon: "branch", title: "onto", ...named(target), color: "var(--lane-4)" },
       );
     default:
       return null;

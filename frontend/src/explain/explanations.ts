@@ -58,6 +58,9 @@ export interface ExplanationEntry {
   wouldConflict?: string;
   plan?: string;
   progress?: string;
+  // for one commit, then for more
+  revertedPushRefused?: readonly [string, string];
+  revertedPushNext?: string;
 }
 
 const notLoggedInToPush = "you're not logged in to push to this remote.";
@@ -186,10 +189,18 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
       "some of these commits are already on your remote. resetting past them will diverge your branch from the shared history. continue?",
     confirmDiscard: "this will permanently discard {n} commit{s} and their changes. continue?",
   },
+  // {undone}: the operation the undo takes back (data.undoes).
   undo: {
-    meaning: "reverses your last action so things are back to how they were.",
+    meaning: "reverses {undone} so things are back to how they were.",
     result: "undone.",
-    steps: ["found exactly what your last action changed", "reversed it", "nothing else was touched"],
+    steps: ["found exactly what {undone} changed", "reversed it", "nothing else was touched"],
+    // The undo of a push whose revert was made but whose push was refused;
+    // {after} is the newest revert commit, followed by why the push was refused.
+    revertedPushRefused: [
+      "the undo is half done: the revert commit {after} is made on {branch} here, but the push was refused, so {remote} still has the commit you pushed.",
+      "the undo is half done: {n} revert commits, up to {after}, are made on {branch} here, but the push was refused, so {remote} still has the commits you pushed.",
+    ],
+    revertedPushNext: "this undo is off the list, so it won't revert again: pushing is all that's left.",
   },
   merge: {
     meaning: "combines {target}'s history into {branch}.",

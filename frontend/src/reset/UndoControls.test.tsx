@@ -41,9 +41,33 @@ describe("UndoControls", () => {
     const { props } = renderControls({ open: true });
     expect(screen.getByText("undo history")).toBeTruthy();
     const rows = screen.getAllByTestId("undo-history-entry");
-    expect(rows.map((r) => r.textContent)).toEqual(["undo stashjust nowundo", "undo switch3h agoundo"]);
+    expect(rows.map((r) => r.textContent)).toEqual(["undo stashthe newest stash · just nowundo", "undo switchback to main · 3h agoundo"]);
     fireEvent.click(rows[1].querySelector("button")!);
     expect(props.onAsk).toHaveBeenCalledWith("b");
+  });
+
+  it("names in each row what it takes back: the branch, the stash or the short hash", () => {
+    const guard = { branch: "main", headAfter: "9f8e7d6" };
+    const rows: [UndoEntry["action"], string][] = [
+      [{ kind: "pull", targetHash: "1a2b3c4", ...guard }, "main back to 1a2b3c4"],
+      [{ kind: "push", targetHash: "1a2b3c4", ...guard }, "reverts main to 1a2b3c4"],
+      [{ kind: "commit", targetHash: "1a2b3c4", ...guard }, "commit 9f8e7d6 on main"],
+      [{ kind: "revert", targetHash: "1a2b3c4", ...guard }, "main back to 1a2b3c4"],
+      [{ kind: "reset", targetHash: "1a2b3c4", mode: "hard", ...guard }, "main back to 1a2b3c4"],
+      [{ kind: "switchBranch", targetBranch: "side" }, "back to side"],
+      [{ kind: "switchBranch", targetBranch: "abcdef0123456789", detached: true }, "back to commit abcdef0"],
+      [{ kind: "createBranch", name: "topic", startPoint: "main" }, "deletes topic"],
+      [{ kind: "stash", stashHash: "c0ffee1234", message: "On main: login form" }, '"On main: login form"'],
+      // stored before the stash's text was kept
+      [{ kind: "stash", stashHash: "c0ffee1234" }, "stash c0ffee1"],
+    ];
+    renderControls({
+      open: true,
+      history: rows.map(([action], i) => ({ id: String(i), action, timestampMs: now - 5 * 60 * 1000 })),
+    });
+    expect(screen.getAllByTestId("undo-history-detail").map((d) => d.textContent)).toEqual(
+      rows.map(([, subject]) => `${subject} · 5m ago`),
+    );
   });
 
   it("shows nothing without entries, and a disabled hint while the tour runs", () => {

@@ -1,7 +1,7 @@
 import { AnimatePresence, motion } from "framer-motion";
 import type { RefObject } from "react";
 import { UndoIcon } from "../frame/update/icons";
-import { formatRelativeTime, undoLabelFor, type UndoEntry } from "./undoModel";
+import { formatRelativeTime, undoLabelFor, undoSubject, type UndoEntry } from "./undoModel";
 
 interface UndoControlsProps {
   history: UndoEntry[];
@@ -164,7 +164,9 @@ export function UndoControls({
               >
                 <div style={{ minWidth: 0 }}>
                   <div style={{ fontSize: 12, fontWeight: 600 }}>{undoLabelFor(entry.action.kind)}</div>
-                  <div style={{ fontSize: 10.5, color: "var(--text-muted)" }}>{formatRelativeTime(entry.timestampMs)}</div>
+                  <div data-testid="undo-history-detail" style={{ fontSize: 10.5, color: "var(--text-muted)", overflowWrap: "anywhere" }}>
+                    {[undoSubject(entry.action), formatRelativeTime(entry.timestampMs)].filter((part) => part !== "").join(" · ")}
+                  </div>
                 </div>
                 <button
                   type="button"

@@ -34,9 +34,39 @@ export async function newestStashHash(repoPath: string): Promise<string | null> 
 
 // A push is taken back by reverting its commits and pushing the revert; the
 // revert's failure is the outcome, else the push's under both command lines.
-export async function runPushUndo(repoPath: string, targetHash: string): Promise<CommandResult> {
-  const reverted = await ipcApi.revertToCommit(repoPath, targetHash);
+// When the push fails after the revert was made, the outcome carries the
+// revert (its commits, before and after) beside the push's refusal, so that
+// it can say what was done here and what was not.
+export async function runPushUndo(
+  repoPath: string,
+  action: Extract<UndoAction, { kind: "push" }>,
+): Promise<CommandResult> {
+  const reverted = await ipcApi.revertToCommit(repoPath, action.targetHash);
   if (!reverted.success) return reverted;
-  const pushed = await ipcApi.push(repoPath);
-  return { ...pushed, command: `${reverted.command} && ${pushed.command}` };
+  const pushed = await ipcApi.push(repoPath).catch(
+    (error: unknown): CommandResult => ({
+      success: false,
+      authError: false,
+      networkError: false,
+      conflict: false,
+      nonFastForward: false,
+      rawStderr: String(error),
+      data: {},
+      command: "git push",
+    }),
+  );
+  const command = `${reverted.command} && ${pushed.command}`;
+  if (pushed.success) return { ...pushed, command };
+  const branch = action.branch ?? pushed.data.branch ?? reverted.data.branch;
+  return {
+    ...pushed,
+    command,
+    data: {
+      ...pushed.data,
+      ...(branch === undefined || branch === null ? {} : { branch }),
+      before: reverted.data.before ?? null,
+      after: reverted.data.after ?? null,
+      revertedCommits: reverted.data.commits ?? 0,
+    },
+  };
 }

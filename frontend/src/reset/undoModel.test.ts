@@ -13,7 +13,10 @@ import {
   undoGuardRefusal,
   undoHistoryLimit,
   undoLabelFor,
+  undoSubject,
+  undoneOperation,
   usableUndoEntries,
+  withUndone,
   withBranch,
   type UndoAction,
   type UndoEntry,
@@ -43,6 +46,11 @@ describe("undoActionFor", () => {
     ["push", { hadUpstream: "true", commits: 1, before: "ccccccc" }, null],
     ["push", { hadUpstream: true, commits: 0, before: "ccccccc" }, null],
     ["stash", { files: 2, stashHash: "c0ffee1" }, { kind: "stash", stashHash: "c0ffee1" }],
+    [
+      "stash",
+      { files: 2, stashHash: "c0ffee1", stashMessage: "On main: login form" },
+      { kind: "stash", stashHash: "c0ffee1", message: "On main: login form" },
+    ],
     ["stash", { files: 2 }, null],
     ["stash", { files: 0 }, null],
     ["commit", { beforeHead: "eeeeeee", after: "fffffff", branch: "main" }, { kind: "commit", targetHash: "eeeeeee", headAfter: "fffffff", branch: "main" }],
@@ -133,6 +141,25 @@ describe("the list", () => {
   });
 });
 
+describe("what an entry takes back", () => {
+  const guard = { branch: "main", headAfter: "9f8e7d6" };
+  it.each<[UndoAction, string]>([
+    [{ kind: "pull", targetHash: "1a2b3c4", ...guard }, "the pull into main"],
+    [{ kind: "push", targetHash: "1a2b3c4", ...guard }, "the push of main"],
+    [{ kind: "commit", targetHash: "1a2b3c4", ...guard }, "commit 9f8e7d6"],
+    [{ kind: "revert", targetHash: "1a2b3c4", ...guard }, "the revert on main"],
+    [{ kind: "reset", targetHash: "1a2b3c4", ...guard }, "the reset of main"],
+    [{ kind: "switchBranch", targetBranch: "main" }, "the switch away from main"],
+    [{ kind: "switchBranch", targetBranch: "abcdef0123456789", detached: true }, "the switch away from commit abcdef0"],
+    [{ kind: "createBranch", name: "topic", startPoint: "main" }, "the creation of topic"],
+    [{ kind: "stash", stashHash: "c0", message: "On main: login form" }, 'the stash "On main: login form"'],
+    [{ kind: "stash", stashHash: "c0" }, "the stash"],
+  ])("%j is %s", (action, operation) => {
+    expect(undoneOperation(action)).toBe(operation);
+    expect(withUndone(result({ after: "x" }), action).data).toEqual({ after: "x", undoes: operation });
+  });
+});
+
 describe("readUndoAction", () => {
   it.each([
     [{ kind: "reset", targetHash: "abc1234", mode: "mixed", branch: "main", headAfter: "def5678" }, true],
@@ -150,6 +177,7 @@ describe("readUndoAction", () => {
     [{ kind: "stash", stashHash: "c0ffee1" }, true],
     [{ kind: "stash", stashHash: 7 }, false],
     [{ kind: "stash", stashHash: "" }, false],
+    [{ kind: "stash", stashHash: "c0ffee1", message: "On main: wip" }, true],
     [null, false],
     ["pull", false],
   ])("%j readable: %s", (value, readable) => {
@@ -213,7 +241,7 @@ describe("usableUndoEntries", () => {
     const pick = <T,>(list: readonly T[]): T => list[Math.floor(next() * list.length)];
     const values = [null, 0, "main", "", "-x", "HEAD", "abc1234", true, [], {}, undefined];
     const kinds = ["pull", "push", "stash", "commit", "switchBranch", "createBranch", "revert", "reset", "teleport", null, 3];
-    const keys = ["targetHash", "targetBranch", "name", "startPoint", "branch", "headAfter", "mode", "detached"];
+    const keys = ["targetHash", "targetBranch", "name", "startPoint", "branch", "headAfter", "mode", "detached", "message", "stashHash"];
     for (let round = 0; round < 2000; round++) {
       const action: Record<string, unknown> = { kind: pick(kinds) };
       for (const key of keys) if (next() < 0.5) action[key] = pick(values);
@@ -222,6 +250,8 @@ describe("usableUndoEntries", () => {
       for (const entry of entries) {
         expect(typeof undoLabelFor(entry.action.kind)).toBe("string");
         expect(undoDescription(entry.action)).not.toBe("");
+        expect(undoSubject(entry.action)).not.toBe("");
+        expect(undoneOperation(entry.action)).not.toBe("");
         expect(readUndoAction(entry.action)).toEqual(entry.action);
       }
     }

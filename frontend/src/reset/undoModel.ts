@@ -27,8 +27,9 @@ export interface BranchGuard {
 export type UndoAction =
   | ({ kind: "pull"; targetHash: string } & BranchGuard)
   | ({ kind: "push"; targetHash: string } & BranchGuard)
-  // stashHash: the entry the stash made; entries stored before it was recorded lack it.
-  | { kind: "stash"; stashHash?: string }
+  // stashHash: the entry the stash made; message: its text in git's stash list.
+  // Entries stored before either was recorded lack it.
+  | { kind: "stash"; stashHash?: string; message?: string }
   | ({ kind: "commit"; targetHash: string } & BranchGuard)
   // From a detached HEAD the target is the commit's full hash.
   | { kind: "switchBranch"; targetBranch: string; detached?: true }
@@ -38,6 +39,7 @@ export type UndoAction =
 
 export type BranchMovingAction = Extract<UndoAction, { targetHash: string }>;
 type ResetUndo = Extract<UndoAction, { kind: "reset" }>;
+type StashUndo = Extract<UndoAction, { kind: "stash" }>;
 
 export interface UndoEntry {
   id: string;
@@ -95,6 +97,64 @@ export function undoDescription(action: UndoAction): string {
   }
 }
 
+const short = (hash: string) => hash.slice(0, 7);
+
+// What a history row says the entry takes back: the branch, the stash's text
+// or the short hash that tells it from the other rows.
+export function undoSubject(action: UndoAction): string {
+  const branch = "branch" in action && action.branch ? action.branch : "your branch";
+  switch (action.kind) {
+    case "pull":
+    case "revert":
+    case "reset":
+      return `${branch} back to ${short(action.targetHash)}`;
+    case "push":
+      return `reverts ${branch} to ${short(action.targetHash)}`;
+    case "commit":
+      return action.headAfter ? `commit ${short(action.headAfter)} on ${branch}` : `${branch} back to ${short(action.targetHash)}`;
+    case "switchBranch":
+      return action.detached ? `back to commit ${short(action.targetBranch)}` : `back to ${action.targetBranch}`;
+    case "createBranch":
+      return `deletes ${action.name}`;
+    case "stash":
+      if (action.message !== undefined) return `"${action.message}"`;
+      return action.stashHash ? `stash ${short(action.stashHash)}` : "the newest stash";
+    default:
+      return "";
+  }
+}
+
+// The operation an undo takes back, as the explanation of the undo names it.
+export function undoneOperation(action: UndoAction): string {
+  const on = "branch" in action && action.branch ? ` ${action.branch}` : "";
+  switch (action.kind) {
+    case "pull":
+      return on ? `the pull into${on}` : "the pull";
+    case "push":
+      return on ? `the push of${on}` : "the push";
+    case "commit":
+      return action.headAfter ? `commit ${short(action.headAfter)}` : "the commit";
+    case "revert":
+      return on ? `the revert on${on}` : "the revert";
+    case "reset":
+      return on ? `the reset of${on}` : "the reset";
+    case "switchBranch":
+      return action.detached
+        ? `the switch away from commit ${short(action.targetBranch)}`
+        : `the switch away from ${action.targetBranch}`;
+    case "createBranch":
+      return `the creation of ${action.name}`;
+    case "stash":
+      return action.message !== undefined ? `the stash "${action.message}"` : "the stash";
+    default:
+      return "";
+  }
+}
+
+export function withUndone(result: CommandResult, action: UndoAction): CommandResult {
+  return { ...result, data: { ...result.data, undoes: undoneOperation(action) } };
+}
+
 // A missing or null value counts 0; a number or a numeric text by its value;
 // anything else fails.
 function numberAbove0(value: unknown): boolean {
@@ -125,8 +185,12 @@ export function undoActionFor(kind: OperationKind, result: CommandResult): UndoA
       return d.hadUpstream === true && numberAbove0(d.commits) && isText(d.before)
         ? { kind: "push", targetHash: d.before, ...guardOf(d) }
         : null;
-    case "stash":
-      return numberAbove0(d.files) && nonEmptyText(d.stashHash) ? { kind: "stash", stashHash: d.stashHash } : null;
+    case "stash": {
+      if (!numberAbove0(d.files) || !nonEmptyText(d.stashHash)) return null;
+      const action: StashUndo = { kind: "stash", stashHash: d.stashHash };
+      if (isText(d.stashMessage)) action.message = d.stashMessage;
+      return action;
+    }
     case "commit":
       return isText(d.beforeHead) ? { kind: "commit", targetHash: d.beforeHead, ...guardOf(d) } : null;
     case "switchBranch":
@@ -222,9 +286,16 @@ export function readUndoAction(value: unknown): UndoAction | null {
     guard.headAfter = v.headAfter;
   }
   switch (v.kind) {
-    case "stash":
-      if (v.stashHash === undefined) return { kind: "stash" };
-      return nonEmptyText(v.stashHash) ? { kind: "stash", stashHash: v.stashHash } : null;
+    case "stash": {
+      const action: StashUndo = { kind: "stash" };
+      if (v.stashHash !== undefined) {
+        if (!nonEmptyText(v.stashHash)) return null;
+        action.stashHash = v.stashHash;
+      }
+      // Only a label: one that is not text is left out, the entry still works.
+      if (isText(v.message)) action.message = v.message;
+      return action;
+    }
     case "switchBranch":
       // "HEAD" was written for a switch from a detached HEAD: its undo would change nothing.
       if (!nonEmptyText(v.targetBranch) || v.targetBranch === "HEAD") return null;

@@ -2,7 +2,8 @@ import { act, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setInvokeForTests, type InvokeArgs } from "../bridge/invoke";
 import { backEnd } from "../bridge/fakeBackEnd";
-import type { CommitGraphData, RepoInfo } from "../bridge/types";
+import type { CommandResult, CommitGraphData, RepoInfo } from "../bridge/types";
+import { buildActionDetails } from "../explain";
 import { useAnnounceDialog } from "../frame/dialogOpening";
 import type { UndoAction } from "./undoModel";
 import { useUndoHistory } from "./useUndoHistory";
@@ -213,15 +214,58 @@ describe("useUndoHistory", () => {
       load_undo_history: () => [storedEntry("p", action)],
       save_undo_history: () => null,
       head_state: () => ({ branch: "main", head: "bbbbbbb1234" }),
-      revert_to_commit: () => wire({ command: "git revert --no-edit aaaaaaa..HEAD" }),
+      revert_to_commit: () => wire({ command: "git revert --no-edit aaaaaaa..HEAD", data: { before: "bbbbbbb", after: "ccccccc", commits: 2 } }),
       push: () => wire({ success: false, raw_stderr: "rejected", command: "git push" }),
     });
-    const { hook, log } = setup();
+    const { hook, log, ctx } = setup();
     await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
     await act(() => hook.result.current.handleUndo("p"));
     expect(calls.find(([cmd]) => cmd === "revert_to_commit")?.[1]).toEqual({ repoPath: "/repo", target: "aaaaaaa" });
     expect(log[1]).toBe("explain:undo:false:git revert --no-edit aaaaaaa..HEAD && git push:rejected");
+    // The refused push comes with the revert it follows, so the explanation can say both.
+    const explained = ctx.applyResult.mock.calls[0][1] as CommandResult;
+    expect(explained.data).toEqual({ branch: "main", before: "bbbbbbb", after: "ccccccc", revertedCommits: 2, undoes: "the push of main" });
+    expect(buildActionDetails("undo", explained).result).toBe(
+      "the undo is half done: 2 revert commits, up to ccccccc, are made on main here, but the push was refused, so the remote still has the commits you pushed. rejected this undo is off the list, so it won't revert again: pushing is all that's left.",
+    );
     expect(hook.result.current.undoHistory).toEqual([]);
+    expect(calls.filter(([cmd]) => cmd === "revert_to_commit")).toHaveLength(1);
+  });
+
+  it("a push that cannot be started after the revert still says the revert was made", async () => {
+    const action = { kind: "push", targetHash: "aaaaaaa", branch: "main", headAfter: "bbbbbbb" };
+    backEnd({
+      load_undo_history: () => [storedEntry("p", action)],
+      save_undo_history: () => null,
+      head_state: () => ({ branch: "main", head: "bbbbbbb1234" }),
+      revert_to_commit: () => wire({ command: "git revert --no-edit aaaaaaa..HEAD", data: { before: "bbbbbbb", after: "ccccccc", commits: 1 } }),
+      push: () => Promise.reject("failed to run git: gone"),
+    });
+    const { hook, ctx } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(1));
+    await act(() => hook.result.current.handleUndo("p"));
+    expect(buildActionDetails("undo", ctx.applyResult.mock.calls[0][1] as CommandResult).result).toMatch(
+      /^the undo is half done: the revert commit ccccccc is made on main here, .* failed to run git: gone /,
+    );
+    expect(hook.result.current.undoHistory).toEqual([]);
+  });
+
+  it("explains the undo of an older row as the operation that row takes back", async () => {
+    backEnd({
+      load_undo_history: () => [
+        storedEntry("new", { kind: "createBranch", name: "topic", startPoint: "main" }),
+        storedEntry("old", { kind: "switchBranch", targetBranch: "side" }),
+      ],
+      save_undo_history: () => null,
+      switch_branch: () => wire({ command: "git checkout side", data: { before: "main", after: "side", branch: "side" } }),
+    });
+    const { hook, ctx } = setup();
+    await waitFor(() => expect(hook.result.current.undoHistory).toHaveLength(2));
+    await act(() => hook.result.current.handleUndo("old"));
+    const details = buildActionDetails("undo", ctx.applyResult.mock.calls[0][1] as CommandResult);
+    expect(details.meaning).toBe("reverses the switch away from side so things are back to how they were.");
+    expect(details.steps[0]).toBe("found exactly what the switch away from side changed");
+    expect(hook.result.current.undoHistory.map((e) => e.id)).toEqual(["new"]);
   });
 
   it("leaves out entries it could never undo with a one-line notice, and the next save drops them", async () => {

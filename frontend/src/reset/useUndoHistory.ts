@@ -18,6 +18,7 @@ import {
   usableUndoEntries,
   withBranch,
   withoutUndoEntry,
+  withUndone,
   type UndoAction,
   type UndoEntry,
 } from "./undoModel";
@@ -143,12 +144,13 @@ export function useUndoHistory(ctx: UndoHistoryContext) {
             dropEntry = action.kind === "stash";
           } else if (action.kind === "push") {
             removeUndoEntry(id);
-            result = await runPushUndo(repo.path, action.targetHash);
+            result = await runPushUndo(repo.path, action);
           } else {
             result = await runUndo(repo.path, action);
           }
         }
-        const details = c.applyResult("undo", result);
+        // The explanation names the operation taken back, which need not be the last one.
+        const details = c.applyResult("undo", action ? withUndone(result, action) : result);
         if (!details.isError || dropEntry) removeUndoEntry(id);
         const graph = await c.refresh(repo.path);
         if (!details.isError) c.pulseHead(graph);
