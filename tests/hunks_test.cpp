@@ -125,7 +125,7 @@ TEST_F(Hunks, FileHunksOfModifiedStagedCleanAndMissingFiles) {
   EXPECT_FALSE(hunks->whole_file_only);
   EXPECT_FALSE(hunks->staged);
   EXPECT_EQ(ipc::answer(hunks),
-            R"({"hunks":["@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"],"whole_file_only":false,"staged":false})");
+            R"({"hunks":["@@ -1,3 +1,3 @@\n a\n-b\n+B\n c"],"whole_file_only":false,"staged":false,"submodule":false})");
 
   git(repo, {"add", "f.txt"});
   hunks = file_hunks_sync(repo.string(), "f.txt");

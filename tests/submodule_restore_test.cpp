@@ -118,6 +118,7 @@ TEST_F(Submodule, OffersNoLinesAndTheLineAndHunkCommandsRefuseIt) {
   ASSERT_TRUE(hunks) << hunks.error();
   EXPECT_TRUE(hunks->hunks.empty());
   EXPECT_TRUE(hunks->whole_file_only);
+  EXPECT_TRUE(hunks->submodule);
   EXPECT_FALSE(hunks->staged);
 
   // "Subproject commit" lines: 0 @@, 1 the recorded one, 2 the checked out one.
@@ -135,6 +136,7 @@ TEST_F(Submodule, OffersNoLinesAndTheLineAndHunkCommandsRefuseIt) {
   ASSERT_TRUE(hunks) << hunks.error();
   EXPECT_TRUE(hunks->hunks.empty());
   EXPECT_TRUE(hunks->whole_file_only);
+  EXPECT_TRUE(hunks->submodule);
   EXPECT_TRUE(hunks->staged);
   answers.push_back(apply_selected_hunk_lines(repo_.string(), "sub", 0, {1}, true,
                                               {"apply", "--cached", "--reverse", "--recount"}, true));

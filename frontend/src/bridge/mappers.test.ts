@@ -47,7 +47,7 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
     { name: "main", is_current: true, upstream: null, ahead: 0, behind: 0 },
     { name: "main", isCurrent: true, upstream: null, ahead: 0, behind: 0 },
   ],
-  ["file hunks", m.toFileHunks, { hunks: ["@@ -1 +1 @@"], whole_file_only: false, staged: true }, { hunks: ["@@ -1 +1 @@"], wholeFileOnly: false, staged: true }],
+  ["file hunks", m.toFileHunks, { hunks: ["@@ -1 +1 @@"], whole_file_only: false, staged: true }, { hunks: ["@@ -1 +1 @@"], wholeFileOnly: false, staged: true, submodule: false }],
   [
     "commit graph",
     m.toCommitGraph,

@@ -49,7 +49,7 @@ export function toBranchInfo(r: Wire): BranchInfo {
 }
 
 export function toFileHunks(r: Wire): FileHunks {
-  return { hunks: r.hunks, wholeFileOnly: r.whole_file_only, staged: r.staged };
+  return { hunks: r.hunks, wholeFileOnly: r.whole_file_only, staged: r.staged, submodule: r.submodule === true };
 }
 
 export function toGraphCommit(r: Wire): GraphCommit {

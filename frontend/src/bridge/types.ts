@@ -47,6 +47,8 @@ export interface FileHunks {
   hunks: string[];
   wholeFileOnly: boolean;
   staged: boolean;
+  // A submodule: git records only which commit it is on.
+  submodule: boolean;
 }
 
 export interface GraphCommit {

@@ -87,7 +87,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     networkError: unreachableRemote,
     nonFastForward: "someone else pushed to {remote} since you last pulled. pull those commits in, then push again.",
     nonFastForwardRewind:
-      "{remote} still has commits you reset past. pulling would just bring them back, so force-push instead to make {remote} match your branch.",
+      "{remote} has commits your branch no longer has. pulling would just bring them back, so force-push instead to make {remote} match your branch.",
   },
   forcePush: {
     meaning: "overwrites {remote} so it exactly matches your branch, even if that removes commits that were there.",
@@ -248,7 +248,7 @@ export const ExplanationFallbacks = {
   authError: "you're not logged in to reach this remote.",
   networkError: unreachableRemote,
   conflictPaused: "git paused here. resolve the conflicting files, then continue.",
-  nonFastForwardRewind: "{remote} still has commits you reset past. force-push to make {remote} match your branch.",
+  nonFastForwardRewind: "{remote} has commits your branch no longer has. force-push to make {remote} match your branch.",
   nonFastForward: "{remote} has commits you don't have yet. pull them in first, then push again.",
   failure: "that command didn't succeed.",
   result: "done.",

@@ -16,6 +16,7 @@ interface Wire {
   hunks: string[];
   whole_file_only?: boolean;
   staged?: boolean;
+  submodule?: boolean;
 }
 
 // A fake back end: `file_hunks` answers the next queued diff (the last one
@@ -162,6 +163,19 @@ describe("HunkLineEditor", () => {
     await waitFor(() => expect(onBack).toHaveBeenCalledTimes(1));
     expect(onChanged).toHaveBeenCalledTimes(1);
     expect(calls(invoke, "discard_file")).toEqual([["discard_file", { repoPath: "/r", path: "src/f.txt" }]]);
+  });
+
+  it("says a submodule is whole-file only and what its discard does", async () => {
+    fakeBackEnd([{ hunks: [], whole_file_only: true, submodule: true }]);
+    renderEditor();
+    expect(await screen.findByText(/this is a submodule/)).toHaveTextContent(
+      "this is a submodule, a repository of its own: git records only which commit it's on, never its lines. stage or discard the whole file instead:",
+    );
+    expect(screen.queryByText(/likely binary/)).not.toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "discard whole file" }));
+    expect(screen.getByRole("dialog", { name: "discard for good?" })).toHaveTextContent(
+      'this puts the submodule "src/f.txt" back on the commit this repository records for it. its own files must have no changes.',
+    );
   });
 
   it("unstages a staged binary file whole, and shows a refusal without closing", async () => {

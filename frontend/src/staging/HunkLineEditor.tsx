@@ -14,6 +14,7 @@ import { HunkPartList } from "./HunkPartList";
 import { changedLineIndices } from "./parseDiffLines";
 import { type LineAction, useHunkEditor } from "./useHunkEditor";
 import { monospace } from "../frame/fonts";
+import type { FileHunks } from "../bridge/types";
 
 interface HunkLineEditorProps {
   repoPath: string;
@@ -97,6 +98,7 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
       ) : fileHunks.wholeFileOnly ? (
         <WholeFileBox
           staged={fileHunks.staged}
+          submodule={fileHunks.submodule}
           busy={busyWholeFile}
           onRun={(action) => void editor.applyToWholeFile(action)}
           onRequestDiscard={() => editor.setPendingDiscard({ kind: "whole" })}
@@ -133,7 +135,7 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
             key="discard"
             title="discard for good?"
             confirmLabel="discard"
-            message={discardMessage(pendingDiscard, fileHunks.hunks, selectedLines, filePath)}
+            message={discardMessage(pendingDiscard, fileHunks, selectedLines, filePath)}
             busy={pendingDiscard.kind === "whole" ? busyWholeFile === "discard" : busyHunk === pendingDiscard.index}
             onCancel={() => editor.setPendingDiscard(null)}
             onConfirm={editor.confirmDiscard}
@@ -146,24 +148,25 @@ export function HunkLineEditor({ repoPath, filePath, onBack, onChanged, reloadKe
 
 function discardMessage(
   pending: NonNullable<ReturnType<typeof useHunkEditor>["pendingDiscard"]>,
-  hunks: readonly string[],
+  fileHunks: FileHunks,
   selectedLines: ReturnType<typeof useHunkEditor>["selectedLines"],
   filePath: string,
 ): string {
-  if (pending.kind === "whole") return discardWholeMessage(filePath);
-  const changed = changedLineIndices(hunks[pending.index] ?? "").size;
+  if (pending.kind === "whole") return discardWholeMessage(filePath, fileHunks.submodule);
+  const changed = changedLineIndices(fileHunks.hunks[pending.index] ?? "").size;
   return discardLinesMessage(selectedLines.get(pending.index)?.size ?? 0, changed, filePath);
 }
 
 interface WholeFileBoxProps {
   staged: boolean;
+  submodule: boolean;
   busy: LineAction | null;
   onRun: (action: LineAction) => void;
   onRequestDiscard: () => void;
 }
 
-// A file without parts (binary, or a mode change): only whole-file actions.
-function WholeFileBox({ staged, busy, onRun, onRequestDiscard }: WholeFileBoxProps) {
+// A file without parts (binary, a mode change or a submodule): only whole-file actions.
+function WholeFileBox({ staged, submodule, busy, onRun, onRequestDiscard }: WholeFileBoxProps) {
   const button = (action: LineAction, text: string, kind: "go" | "discard", onClick: () => void) => (
     <button
       type="button"
@@ -177,7 +180,7 @@ function WholeFileBox({ staged, busy, onRun, onRequestDiscard }: WholeFileBoxPro
   return (
     <div style={{ textAlign: "center", padding: 20, border: "1px dashed var(--border)", borderRadius: 10 }}>
       <div style={{ color: "var(--text-secondary)", fontSize: 13, lineHeight: 1.5, marginBottom: 14 }}>
-        {wholeFileText(staged)}
+        {wholeFileText(staged, submodule)}
       </div>
       <div style={{ display: "flex", justifyContent: "center", gap: 8 }}>
         {staged ? (

@@ -5,11 +5,11 @@ export const unstagedNote =
 export const stagedNote =
   "nothing unstaged here, these lines are already staged (probably from undoing a commit). uncheck what you don't want, then unstage just what's checked.";
 
-export function wholeFileText(staged: boolean): string {
-  return (
-    'this file changed, but it can\'t be split into parts. it\'s likely binary (an image, a compiled file, .DS_Store...), which git only tracks as "changed" or not, never line by line. ' +
-    (staged ? "unstage the whole file instead:" : "stage or discard the whole file instead:")
-  );
+export function wholeFileText(staged: boolean, submodule = false): string {
+  const what = submodule
+    ? "this is a submodule, a repository of its own: git records only which commit it's on, never its lines. "
+    : 'this file changed, but it can\'t be split into parts. it\'s likely binary (an image, a compiled file, .DS_Store...), which git only tracks as "changed" or not, never line by line. ';
+  return what + (staged ? "unstage the whole file instead:" : "stage or discard the whole file instead:");
 }
 
 export function noHunksText(staged: boolean): string {
@@ -25,7 +25,9 @@ export function partLabel(part: number, count: number): string {
   return `part ${part + 1} of ${count}`;
 }
 
-export function discardWholeMessage(path: string): string {
+export function discardWholeMessage(path: string, submodule = false): string {
+  if (submodule)
+    return `this puts the submodule "${path}" back on the commit this repository records for it. its own files must have no changes.`;
   return `this throws away every unstaged change in "${path}". it can't be brought back.`;
 }
 

@@ -12,7 +12,8 @@
 namespace git::commands {
 
 void to_json(nlohmann::ordered_json& j, const FileHunks& value) {
-  j = nlohmann::ordered_json{{"hunks", value.hunks}, {"whole_file_only", value.whole_file_only}, {"staged", value.staged}};
+  j = nlohmann::ordered_json{{"hunks", value.hunks}, {"whole_file_only", value.whole_file_only}, {"staged", value.staged},
+                              {"submodule", value.submodule}};
 }
 
 namespace {
@@ -178,7 +179,7 @@ std::expected<FileHunks, std::string> file_hunks_sync(std::string repo_path, std
     unstaged = std::move(cached);
     staged = true;
   }
-  if (diff_names_submodule(*unstaged)) return FileHunks{{}, true, staged};
+  if (diff_names_submodule(*unstaged)) return FileHunks{{}, true, staged, true};
   SplitDiff split = split_into_hunks(*unstaged);
   bool whole_file_only = split.hunks.empty();
   return FileHunks{std::move(split.hunks), whole_file_only, staged};

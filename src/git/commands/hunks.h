@@ -19,6 +19,7 @@ struct FileHunks {
   std::vector<std::string> hunks;  // each from its "@@" line, lines joined by "\n"
   bool whole_file_only = false;    // no hunks to offer: binary, a mode change only, or a submodule
   bool staged = false;             // taken from the staged diff
+  bool submodule = false;          // the path is a submodule: whole-file actions only
 };
 
 void to_json(nlohmann::ordered_json& j, const FileHunks& value);
