@@ -45,7 +45,7 @@ TEST_F(HunkCommands, LinesAreASetAndTheSeenHunkMustStillMatch) {
   const std::string hunk = "@@ -1,3 +1,3 @@\n a\n-b\n+B\n c";
   shell::Reply hunks = call("file_hunks", {{"path", "f.txt"}});
   ASSERT_TRUE(hunks.ok) << hunks.body;
-  EXPECT_EQ(hunks.body, nlohmann::ordered_json({{"hunks", {hunk}}, {"whole_file_only", false}, {"staged", false}}).dump());
+  EXPECT_EQ(hunks.body, nlohmann::ordered_json({{"hunks", {hunk}}, {"whole_file_only", false}, {"staged", false}, {"submodule", false}}).dump());
 
   shell::Reply empty = call("stage_hunk_lines", {{"path", "f.txt"}, {"hunkIndex", 0}, {"lines", nlohmann::json::array()}});
   EXPECT_FALSE(empty.ok);
