@@ -119,7 +119,7 @@ describe("stash", () => {
 
     await clickInRow(session, "stash@{0}", "drop");
     const text = await dialogText(session, "drop this stash?");
-    assert.match(text, /this deletes "WIP on main: .*" for good\. the changes it held can't be brought back\./);
+    assert.match(text, /this deletes "WIP on main: .*" for good\. unless you applied it and kept its changes, they can't be brought back\./);
     await clickInDialog(session, "drop this stash?", "cancel");
     await dialogGone(session);
     assert.notEqual(stashList(), "");

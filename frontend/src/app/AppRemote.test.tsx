@@ -97,7 +97,7 @@ describe("App's remote operations", () => {
     fireEvent.click(screen.getByRole("tab", { name: "stash" }));
     fireEvent.click(await screen.findByRole("button", { name: "drop" }));
     const dialog = await screen.findByRole("dialog", { name: "drop this stash?" });
-    expect(dialog).toHaveTextContent('this deletes "On main: wip" for good. the changes it held can\'t be brought back.');
+    expect(dialog).toHaveTextContent('this deletes "On main: wip" for good. unless you applied it and kept its changes, they can\'t be brought back.');
     fireEvent.click(within(dialog).getByRole("button", { name: "cancel" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     expect(calls.map((c) => c[0])).not.toContain("drop_stash");

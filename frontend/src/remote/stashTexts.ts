@@ -16,5 +16,5 @@ export function stashConfirmLabel(checked: number, busy: boolean): string {
 }
 
 export function dropStashMessage(message: string): string {
-  return `this deletes "${message}" for good. the changes it held can't be brought back.`;
+  return `this deletes "${message}" for good. unless you applied it and kept its changes, they can't be brought back.`;
 }

@@ -111,6 +111,16 @@ describe("labels and descriptions", () => {
     );
     expect(undoDescription({ kind: "teleport" } as unknown as UndoAction)).toBe("");
   });
+
+  // An older row is no "just now": the confirmation speaks of that operation.
+  it.each([
+    ["push", { kind: "push", before: "a".repeat(40), after: "b".repeat(40) }, /^reverts the commits of that push and pushes the revert\./],
+    ["stash", { kind: "stash", stashHash: "c".repeat(40) }, /^brings back the changes of that stash\.$/],
+  ])("describes an undo of a %s without saying it was the last action", (_kind, action, text) => {
+    const described = undoDescription(action as unknown as UndoAction);
+    expect(described).toMatch(text);
+    expect(described).not.toMatch(/just|last/);
+  });
 });
 
 describe("the list", () => {
