@@ -105,10 +105,14 @@ describe("BranchesPanel", () => {
     expect(screen.getByRole("button", { name: "rebase" })).toBeDisabled();
   });
 
-  it("with a detached HEAD every branch is offered and the first one names the titles", () => {
+  it("with a detached HEAD every branch is offered and the titles name HEAD, not a branch", () => {
     const { props, container } = panel({ branches: [b("alpha"), b("beta")] });
     expect(screen.getByRole("button", { name: "alpha" })).toBeEnabled();
-    expect(container.querySelector('[data-tour="merge-picker"]')).toHaveTextContent("merge into alpha");
+    const merge = container.querySelector('[data-tour="merge-picker"]');
+    const rebase = container.querySelector('[data-tour="rebase-picker"]');
+    expect(merge).toHaveTextContent("merge into the detached HEAD");
+    expect(merge).toHaveTextContent("combines another branch's history into the detached HEAD.");
+    expect(rebase).toHaveTextContent("rebase the detached HEAD onto");
     fireEvent.click(screen.getByRole("button", { name: "merge" }));
     expect(props.onPickMergeTarget).toHaveBeenCalledWith("alpha");
   });

@@ -9,6 +9,7 @@ import {
   branchNameMessage,
   canCreateBranch,
   currentBranchName,
+  integrationSubject,
   effectiveTarget,
   otherBranches,
   pausedIntegrationLine,
@@ -75,6 +76,7 @@ export function BranchesPanel(p: BranchesPanelProps) {
   const [rebasePick, setRebasePick] = useState(() => others[0]?.name ?? "");
 
   const current = currentBranchName(p.branches);
+  const subject = integrationSubject(p.branches);
   const startPoint = pickedStart ?? current;
   const mergeTarget = effectiveTarget(mergePick, others);
   const rebaseTarget = effectiveTarget(rebasePick, others);
@@ -186,9 +188,9 @@ export function BranchesPanel(p: BranchesPanelProps) {
         <div style={{ display: "flex", flexWrap: "wrap", gap: 12, marginTop: 12 }}>
           <div data-tour="merge-picker" style={{ ...box, flex: "1 1 220px" }}>
             <div style={boxTitle}>
-              merge into <span style={{ fontFamily: monospace }}>{current}</span>
+              merge into <span style={{ fontFamily: monospace }}>{subject}</span>
             </div>
-            <p style={boxLine}>combines another branch's history into {current}.</p>
+            <p style={boxLine}>combines another branch's history into {subject}.</p>
             <TargetPicker
               label="branch to merge"
               others={others}
@@ -212,9 +214,9 @@ export function BranchesPanel(p: BranchesPanelProps) {
           </div>
           <div data-tour="rebase-picker" style={{ ...box, flex: "1 1 220px" }}>
             <div style={boxTitle}>
-              rebase <span style={{ fontFamily: monospace }}>{current}</span> onto
+              rebase <span style={{ fontFamily: monospace }}>{subject}</span> onto
             </div>
-            <p style={boxLine}>replays {current}'s own commits on top of another branch, one at a time.</p>
+            <p style={boxLine}>replays {subject}'s own commits on top of another branch, one at a time.</p>
             <TargetPicker
               label="branch to rebase onto"
               others={others}

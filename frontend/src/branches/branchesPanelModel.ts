@@ -11,6 +11,12 @@ export function currentBranchName(branches: readonly BranchInfo[]): string {
   return (branches.find((b) => b.isCurrent) ?? branches[0])?.name ?? "";
 }
 
+// What a merge or rebase started from the pickers works on: the current
+// branch, or HEAD itself when it is detached (no branch moves then).
+export function integrationSubject(branches: readonly BranchInfo[]): string {
+  return branches.find((b) => b.isCurrent)?.name ?? (branches.length > 0 ? "the detached HEAD" : "");
+}
+
 export function otherBranches(branches: readonly BranchInfo[]): BranchInfo[] {
   return branches.filter((b) => !b.isCurrent);
 }
