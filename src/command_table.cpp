@@ -113,7 +113,7 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"drop_stash", [](const Args& a) { return ipc::call(git::commands::drop_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}, ipc::OptionalString{"stashHash"}); }, ipc::Access::writes},
     {"stash_pop", [](const Args& a) { return ipc::call(git::commands::stash_pop_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"stashHash"}); }, ipc::Access::writes},
     {"reset_preflight", [](const Args& a) { return ipc::call(git::commands::reset_preflight_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }},
-    {"reset_to_commit", [](const Args& a) { return ipc::call(git::commands::reset_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}, ipc::String{"mode"}, ipc::OptionalString{"expectedBranch"}, ipc::OptionalString{"expectedHead"}, ipc::OptionalBool{"expectedUncommitted"}); }, ipc::Access::writes},
+    {"reset_to_commit", [](const Args& a) { return ipc::call(git::commands::reset_to_commit_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}, ipc::String{"mode"}, ipc::OptionalString{"expectedBranch"}, ipc::OptionalString{"expectedHead"}, ipc::OptionalBool{"expectedUncommitted"}, ipc::OptionalString{"expectedChangesStamp"}); }, ipc::Access::writes},
     {"hard_reset_to", [](const Args& a) { return ipc::call(git::commands::hard_reset_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }, ipc::Access::writes},
     {"uncommit_to", [](const Args& a) { return ipc::call(git::commands::uncommit_to_sync, a, ipc::String{"repoPath"}, ipc::String{"targetHash"}); }, ipc::Access::writes},
     {"head_state", [](const Args& a) { return ipc::call(git::commands::head_state_sync, a, ipc::String{"repoPath"}); }},

@@ -117,4 +117,32 @@ describe("commit actions from the graph", () => {
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     assert.equal(r.git("status", "--porcelain"), "");
   });
+
+  for (const edit of [
+    { what: "another tracked file edited meanwhile", file: "one.txt", content: "one, edited in an editor\n" },
+    { what: "the dirty file edited further", file: "base.txt", content: "base, edited\nand edited again\n" },
+  ]) {
+    it(`keeps work done while a hard reset waits on dirty files: ${edit.what} is not thrown away`, async () => {
+      const r = makeHistoryRepo(user, "stamp", ["base", "one", "two"]);
+      writeFileSync(join(r.repo, "base.txt"), "base, edited\n");
+      const s = app.session;
+      await openRepoByPath(s, r.repo);
+      await pickFromRowMenu(s, "base", "reset to here");
+      await s.click('[data-testid="reset-mode-hard"] input');
+      await clickInDialog(s, "reset to this commit?", "reset (hard)");
+      const discard = "this can't be recovered";
+      const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+        return !!d && d.textContent.includes(arguments[1]);`;
+      // The dialog promises to discard the changes there are now.
+      await s.waitFor(dialogSays, 10000, [discard, "this also throws away the uncommitted changes you have right now."]);
+      writeFileSync(join(r.repo, edit.file), edit.content);
+      await clickInDialog(s, discard, "yes, discard and reset");
+      await s.waitFor(dialogSays, 10000, [discard, "your uncommitted changes changed since you confirmed, so nothing was reset."]);
+      await idle(s);
+      assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
+      const kept = { "base.txt": "base, edited\n", [edit.file]: edit.content };
+      for (const [file, content] of Object.entries(kept)) assert.equal(readFileSync(join(r.repo, file), "utf8"), content);
+      assert.equal(r.git("status", "--porcelain"), Object.keys(kept).sort().map((f) => ` M ${f}`).join("\n").trim());
+    });
+  }
 });

@@ -111,8 +111,8 @@ export const ipcApi = {
   resetPreflight: (repoPath: string, targetHash: string): Promise<ResetPreflight> =>
     invoke("reset_preflight", { repoPath, targetHash }).then(m.toResetPreflight),
   // With the facts the reset was confirmed on, the back end refuses (data
-  // `stale`) when they no longer hold; the uncommitted changes count only for
-  // a hard reset.
+  // `stale`) when they no longer hold; the uncommitted changes and their
+  // stamp count only for a hard reset.
   resetToCommit: (
     repoPath: string,
     targetHash: string,
@@ -127,6 +127,7 @@ export const ipcApi = {
         expectedBranch: expected.branch,
         expectedHead: expected.head,
         expectedUncommitted: expected.hasUncommittedChanges,
+        ...(expected.changesStamp !== null && { expectedChangesStamp: expected.changesStamp }),
       }),
     }),
   hardResetTo: (repoPath: string, targetHash: string): Promise<CommandResult> =>

@@ -91,8 +91,24 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
   [
     "reset preflight",
     m.toResetPreflight,
-    { current_branch: "main", target: "abc", commits: 2, already_pushed_count: 1, has_uncommitted_changes: true, head: "f00" },
-    { currentBranch: "main", target: "abc", commits: 2, alreadyPushedCount: 1, hasUncommittedChanges: true, head: "f00" },
+    {
+      current_branch: "main",
+      target: "abc",
+      commits: 2,
+      already_pushed_count: 1,
+      has_uncommitted_changes: true,
+      head: "f00",
+      changes_stamp: "5a1",
+    },
+    {
+      currentBranch: "main",
+      target: "abc",
+      commits: 2,
+      alreadyPushedCount: 1,
+      hasUncommittedChanges: true,
+      head: "f00",
+      changesStamp: "5a1",
+    },
   ],
 ];
 

@@ -132,5 +132,6 @@ export function toResetPreflight(r: Wire): ResetPreflight {
     alreadyPushedCount: r.already_pushed_count,
     hasUncommittedChanges: r.has_uncommitted_changes,
     head: r.head ?? null,
+    changesStamp: r.changes_stamp ?? null,
   };
 }

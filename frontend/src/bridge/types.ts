@@ -135,6 +135,8 @@ export interface ResetPreflight {
   hasUncommittedChanges: boolean;
   // HEAD's full hash when the preflight ran; null before the first commit.
   head: string | null;
+  // A digest of the tracked changes (staged and not) that a hard reset would throw away.
+  changesStamp: string | null;
 }
 
 // The facts a reset was confirmed on; the back end checks them again right
@@ -143,6 +145,7 @@ export interface ResetExpectation {
   branch: string;
   head: string | null;
   hasUncommittedChanges: boolean;
+  changesStamp: string | null;
 }
 
 export interface RawCommandOutput {

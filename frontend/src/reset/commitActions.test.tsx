@@ -36,6 +36,7 @@ const preflight = (pushed: number) => ({
   commits: 3,
   already_pushed_count: pushed,
   has_uncommitted_changes: false,
+  changes_stamp: "stamp-0",
 });
 
 function setup(refreshed: CommitGraphData = graph) {
@@ -90,7 +91,15 @@ describe("useCommitActions", () => {
     await act(() => hook.result.current.confirmResetPicker());
     expect(calls.at(-1)).toEqual([
       "reset_to_commit",
-      { repoPath: "/repo", targetHash: target, mode: "soft", expectedBranch: "main", expectedHead: null, expectedUncommitted: false },
+      {
+        repoPath: "/repo",
+        targetHash: target,
+        mode: "soft",
+        expectedBranch: "main",
+        expectedHead: null,
+        expectedUncommitted: false,
+        expectedChangesStamp: "stamp-0",
+      },
     ]);
     expect(log.slice(1)).toEqual([
       "busy:reset",
@@ -121,14 +130,29 @@ describe("useCommitActions", () => {
     expect(hook.result.current.resetFlow).toBeNull();
   });
 
-  it("sends the facts it was confirmed on; when they changed, a hard reset asks again with the facts of now", async () => {
+  it.each([
+    {
+      why: "the working directory became dirty",
+      dirty: [false, true],
+      stale:
+        "your working directory has uncommitted changes that it didn't have when you confirmed, so nothing was reset. a hard reset would throw them away.",
+    },
+    {
+      why: "the uncommitted changes changed",
+      dirty: [true, true],
+      stale:
+        "your uncommitted changes changed since you confirmed, so nothing was reset. a hard reset would throw the newer work away.",
+    },
+  ])("sends the facts it was confirmed on; when $why, a hard reset asks again with the facts of now", async ({ dirty, stale }) => {
     // h0 is HEAD now; the picked commit h2 is two commits below it.
     const now = linear(4);
     const pickedContext = { ...context, target: { hash: "h2", message: "subject h2" } };
-    const stale = "your working directory has uncommitted changes that it didn't have when you confirmed, so nothing was reset. a hard reset would throw them away.";
     let preflights = 0;
     const calls = backEnd({
-      reset_preflight: () => ({ ...preflight(0), head: "h0", has_uncommitted_changes: preflights++ > 0 }),
+      reset_preflight: () => {
+        const n = preflights++;
+        return { ...preflight(0), head: "h0", has_uncommitted_changes: dirty[n], changes_stamp: `stamp-${n}` };
+      },
       reset_to_commit: () => wire({ success: false, raw_stderr: stale, data: { stale: true }, command: "" }),
     });
     const { hook, log } = setup(now);
@@ -136,14 +160,16 @@ describe("useCommitActions", () => {
     act(() => hook.result.current.setResetMode("hard"));
     await act(() => hook.result.current.confirmResetPicker());
     await act(() => hook.result.current.confirmResetDiscard());
-    expect(calls.find(([cmd]) => cmd === "reset_to_commit")?.[1]).toEqual({
+    const sent = {
       repoPath: "/repo",
       targetHash: "h2",
       mode: "hard",
       expectedBranch: "main",
       expectedHead: "h0",
-      expectedUncommitted: false,
-    });
+      expectedUncommitted: dirty[0],
+      expectedChangesStamp: "stamp-0",
+    };
+    expect(calls.find(([cmd]) => cmd === "reset_to_commit")?.[1]).toEqual(sent);
     const flow = hook.result.current.resetFlow;
     expect(flow).toMatchObject({ step: "confirmDiscard", mode: "hard", notice: stale });
     expect(flow?.preflight.hasUncommittedChanges).toBe(true);
@@ -151,6 +177,13 @@ describe("useCommitActions", () => {
     // Nothing is explained or recorded: the dialog itself says what changed.
     expect(log.some((l) => l.startsWith("explain:") || l.startsWith("undo:"))).toBe(false);
     expect(log.at(-1)).toBe("busy:null");
+    // Confirmed again, the reset is checked against the changes shown now.
+    await act(() => hook.result.current.confirmResetDiscard());
+    expect(calls.filter(([cmd]) => cmd === "reset_to_commit").at(-1)?.[1]).toEqual({
+      ...sent,
+      expectedUncommitted: true,
+      expectedChangesStamp: "stamp-1",
+    });
   });
 
   it("explains a refused mixed reset as a failure and closes the dialog", async () => {

@@ -25,10 +25,11 @@ const resetExpectation = (preflight: ResetPreflight): ResetExpectation => ({
   branch: preflight.currentBranch,
   head: preflight.head,
   hasUncommittedChanges: preflight.hasUncommittedChanges,
+  changesStamp: preflight.changesStamp,
 });
 
-// The back end refused because the branch, HEAD or the working tree changed
-// since the dialog's facts were read; nothing ran.
+// The back end refused because the branch, HEAD or the uncommitted changes
+// changed since the dialog's facts were read; nothing ran.
 const isStale = (result: CommandResult) => !result.success && result.data?.stale === true;
 
 // The graph's "reset to here" and "revert to here": the revert waits for

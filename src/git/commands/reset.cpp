@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "git/commands/changes_stamp.h"
 #include "git/commands/revert.h"
 #include "git/commands/upstream.h"
 #include "git/repo_access.h"
@@ -16,7 +17,8 @@ void to_json(nlohmann::ordered_json& j, const ResetPreflight& value) {
                              {"commits", value.commits},
                              {"already_pushed_count", value.already_pushed_count},
                              {"has_uncommitted_changes", value.has_uncommitted_changes},
-                             {"head", nullptr}};
+                             {"head", nullptr},
+                             {"changes_stamp", value.changes_stamp}};
   if (value.head) j["head"] = *value.head;
 }
 
@@ -76,6 +78,7 @@ struct ResetExpectation {
   std::optional<std::string> branch;
   std::optional<std::string> head;
   std::optional<bool> uncommitted;
+  std::optional<std::string> changes_stamp;
 };
 
 // Why the facts a reset was confirmed on no longer hold, or nothing when they do.
@@ -99,6 +102,17 @@ std::expected<std::optional<std::string>, std::string> changed_since_confirmed(
                    "nothing was reset. a hard reset would throw them away."
                  : "your working directory changed since you confirmed, so nothing was reset. look again before "
                    "you reset.");
+    }
+  }
+  // Dirty then and dirty now is not enough: the changes themselves must be
+  // the ones the dialog promised to discard.
+  if (hard && expected.changes_stamp) {
+    auto stamp = changes_stamp_sync(repo_path);
+    if (!stamp) return std::unexpected(std::move(stamp.error()));
+    if (*stamp != *expected.changes_stamp) {
+      return std::optional<std::string>(
+          "your uncommitted changes changed since you confirmed, so nothing was reset. a hard reset would throw the "
+          "newer work away.");
     }
   }
   return std::nullopt;
@@ -167,15 +181,20 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
   if (!dirty) return std::unexpected(std::move(dirty.error()));
   auto head = head_hash(repo_path);
   if (!head) return std::unexpected(std::move(head.error()));
-  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(*head)};
+  auto stamp = changes_stamp_sync(repo_path);
+  if (!stamp) return std::unexpected(std::move(stamp.error()));
+  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(*head),
+                        std::move(*stamp)};
 }
 
 std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_path, std::string target,
                                                               std::string mode,
                                                               std::optional<std::string> expected_branch,
                                                               std::optional<std::string> expected_head,
-                                                              std::optional<bool> expected_uncommitted) {
-  ResetExpectation expected{std::move(expected_branch), std::move(expected_head), expected_uncommitted};
+                                                              std::optional<bool> expected_uncommitted,
+                                                              std::optional<std::string> expected_changes_stamp) {
+  ResetExpectation expected{std::move(expected_branch), std::move(expected_head), expected_uncommitted,
+                            std::move(expected_changes_stamp)};
   std::optional<std::string> option = mode_option(mode);
   if (!option) return failure("git reset", kUnknownResetModeText);
   std::vector<std::string> args{"reset", *option, target};
