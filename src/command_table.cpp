@@ -106,6 +106,7 @@ constexpr auto kAsyncCommands = std::to_array<ipc::AsyncCommand>({
     {"working_tree_top", [](const Args& a) { return ipc::call(git::commands::working_tree_top_sync, a, ipc::String{"repoPath"}); }},
     {"has_conflict_markers", [](const Args& a) { return ipc::call(git::commands::has_conflict_markers_sync, a, ipc::String{"repoPath"}, ipc::String{"path"}); }},
     {"diff_name_status", [](const Args& a) { return ipc::call(git::commands::diff_name_status_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
+    {"range_merges", [](const Args& a) { return ipc::call(git::commands::range_merges_sync, a, ipc::String{"repoPath"}, ipc::String{"range"}); }},
     {"stash", [](const Args& a) { return ipc::call(git::commands::stash_sync, a, ipc::String{"repoPath"}, ipc::OptionalString{"message"}, ipc::OptionalStringArray{"paths"}, ipc::OptionalBool{"includeUntracked"}); }, ipc::Access::writes},
     {"list_stashes", [](const Args& a) { return ipc::call(git::commands::list_stashes_sync, a, ipc::String{"repoPath"}); }},
     {"apply_stash", [](const Args& a) { return ipc::call(git::commands::apply_stash_sync, a, ipc::String{"repoPath"}, ipc::String{"stashRef"}, ipc::OptionalString{"stashHash"}); }, ipc::Access::writes},

@@ -45,6 +45,40 @@ describe("commit actions from the graph", () => {
     assert.equal(r.git("status", "--porcelain"), "");
   });
 
+  it("offers no revert over a range that holds a merge, says why, and changes nothing", async () => {
+    const r = makeHistoryRepo(user, "merged", ["base", "one"]);
+    r.git("switch", "-q", "-c", "side", r.hashes[0]);
+    writeFileSync(join(r.repo, "side.txt"), "side\n");
+    r.git("add", "side.txt");
+    r.git("commit", "-q", "-m", "side work");
+    r.git("switch", "-q", "main");
+    r.git("merge", "-q", "--no-ff", "-m", "Merge branch 'side'", "side");
+    const merge = r.git("rev-parse", "HEAD");
+    writeFileSync(join(r.repo, "two.txt"), "two\n");
+    r.git("add", "two.txt");
+    r.git("commit", "-q", "-m", "two");
+    const head = r.git("rev-parse", "HEAD");
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "base", "revert to here");
+    const title = "can't revert to this commit";
+    await s.waitFor(
+      `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+       return !!d && d.textContent.includes(arguments[1]) && !d.textContent.includes("safe")
+         && [...d.querySelectorAll("button")].filter((b) => b.closest('[role="tablist"]') === null).map((b) => b.textContent.trim()).join("|") === "close";`,
+      10000,
+      [title, `include a merge commit, ${merge.slice(0, 7)} "Merge branch 'side'", which revert to here can't undo. nothing will run.`],
+    );
+    await clickInDialog(s, title, "close");
+    await s.waitFor(`return !document.querySelector('[role="dialog"]')`);
+    await idle(s);
+    assert.equal(r.git("rev-parse", "HEAD"), head);
+    assert.equal(r.git("log", "--format=%s", "-1"), "two");
+    assert.equal(r.git("status", "--porcelain"), "");
+    assert.equal(existsSync(join(r.repo, ".git", "REVERT_HEAD")), false);
+    assert.equal(existsSync(join(r.repo, ".git", "sequencer")), false);
+  });
+
   it("resets hard past pushed commits after the warning and the last confirmation", async () => {
     const r = makeHistoryRepo(user, "reset", ["base", "one", "two"]);
     const remote = join(user.root, "remote.git");

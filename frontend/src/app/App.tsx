@@ -344,6 +344,7 @@ export default function App() {
           <RevertConfirmDialog
             key="revert"
             context={commitActions.revertTarget}
+            merges={commitActions.revertMerges}
             busy={ops.busy === "revert"}
             preview={previewFrame}
             onConfirm={() => quietly(commitActions.confirmRevert())}

@@ -10,6 +10,7 @@ import type {
   CommandResult,
   CommitGraphData,
   FileChange,
+  RangeCommit,
   FileHunks,
   FileStatus,
   GitAvailability,
@@ -106,6 +107,9 @@ export const ipcApi = {
     invoke("has_conflict_markers", { repoPath, path }),
   diffNameStatus: (repoPath: string, range: string): Promise<FileChange[]> =>
     invoke("diff_name_status", { repoPath, range }),
+  // The merge commits of the range, newest first.
+  rangeMerges: (repoPath: string, range: string): Promise<RangeCommit[]> =>
+    invoke("range_merges", { repoPath, range }),
 
   // reset and undo
   resetPreflight: (repoPath: string, targetHash: string): Promise<ResetPreflight> =>

@@ -155,6 +155,12 @@ export interface RawCommandOutput {
   stderr: string;
 }
 
+// A commit of a range, by its full hash and subject line.
+export interface RangeCommit {
+  hash: string;
+  message: string;
+}
+
 export interface FileChange {
   path: string;
   status: string;

@@ -38,6 +38,10 @@ export interface ExplanationEntry {
   conflictPaused?: string;
   // dialog texts
   confirmText?: string;
+  confirmTextOne?: string;
+  // a revert over a range that holds merge commits: {merge} names the newest, {count} counts them
+  mergeInRange?: string;
+  mergesInRange?: string;
   soft?: string;
   mixed?: string;
   hard?: string;
@@ -154,6 +158,12 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     ],
     confirmText:
       "this adds new commit{s} that undo the {n} commit{s} after {target}. none of them are deleted, and this is safe even if they've been pushed. continue?",
+    confirmTextOne:
+      "this adds a new commit that undoes the 1 commit after {target}. that commit isn't deleted, and this is safe even if it's been pushed. continue?",
+    mergeInRange:
+      "the commits after {target} include a merge commit, {merge}, which revert to here can't undo. nothing will run.",
+    mergesInRange:
+      "the commits after {target} include {count} merge commits, the newest {merge}, which revert to here can't undo. nothing will run.",
     conflictPaused:
       "git paused the revert here. {files} conflict. resolve them in your editor or terminal, then come back and continue.",
   },

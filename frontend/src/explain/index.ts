@@ -19,6 +19,7 @@ export {
   resetModeText,
   resetPushedWarningText,
   revertConfirmText,
+  revertMergesText,
 } from "./dialogTexts";
 export { ExplanationCountKeys, ExplanationFallbacks, Explanations, type ExplanationEntry, type OperationKind } from "./explanations";
 export { fillExplanation, fillTemplate } from "./fill";

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, renderHook, screen } from "@testing-library/react";
+import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { OperationHookContext } from "../app/operations";
 import { setInvokeForTests } from "../bridge/invoke";
@@ -6,6 +7,7 @@ import { backEnd } from "../bridge/fakeBackEnd";
 import type { CommitGraphData } from "../bridge/types";
 import type { CommitActionContext } from "../graph";
 import { linear } from "../graph/testGraphs";
+import { RevertConfirmDialog } from "./CommitActionDialogs";
 import { ResetDialog } from "./ResetDialog";
 import { useCommitActions } from "./useCommitActions";
 
@@ -212,6 +214,7 @@ describe("useCommitActions", () => {
 
   it("reverts after the confirmation; a conflict pauses the revert without an undo entry", async () => {
     backEnd({
+      range_merges: () => [],
       revert_to_commit: () =>
         wire({ success: false, conflict: true, data: { branch: "main", files: ["a.txt"], target }, command: "git revert" }),
     });
@@ -231,8 +234,36 @@ describe("useCommitActions", () => {
     ]);
   });
 
+  it("runs no revert over a range that holds a merge, nor before the merges are known", async () => {
+    let answer: (merges: unknown) => void = () => {};
+    const calls = backEnd({
+      range_merges: () => new Promise((resolve) => (answer = resolve)),
+      revert_to_commit: () => wire(),
+    });
+    const { hook, log } = setup();
+    let picked: Promise<void> = Promise.resolve();
+    act(() => {
+      picked = hook.result.current.handlePickCommitAction("revert", context);
+    });
+    expect(hook.result.current.revertMerges).toBeNull();
+    await act(() => hook.result.current.confirmRevert());
+    await act(async () => {
+      answer([{ hash: "3333333cccc", message: "Merge branch 'side'" }]);
+      await picked;
+    });
+    expect(hook.result.current.revertMerges).toEqual([{ hash: "3333333cccc", message: "Merge branch 'side'" }]);
+    await act(() => hook.result.current.confirmRevert());
+    expect(calls.map(([cmd]) => cmd)).toEqual(["range_merges"]);
+    expect(calls[0][1]).toEqual({ repoPath: "/repo", range });
+    expect(hook.result.current.revertTarget).toBe(context);
+    expect(log).toEqual(["preview:true"]);
+  });
+
   it("records a finished revert's undo and pulses HEAD", async () => {
-    backEnd({ revert_to_commit: () => wire({ data: { after: "3333333", before: "2222222", commits: 3, target } }) });
+    backEnd({
+      range_merges: () => [],
+      revert_to_commit: () => wire({ data: { after: "3333333", before: "2222222", commits: 3, target } }),
+    });
     const { hook, log } = setup();
     await act(() => hook.result.current.handlePickCommitAction("revert", context));
     await act(() => hook.result.current.confirmRevert());
@@ -281,6 +312,39 @@ describe("ResetDialog", () => {
     fireEvent.click(screen.getByText("yes, discard and reset"));
     expect(props.onConfirmDiscard).toHaveBeenCalled();
     fireEvent.click(screen.getByTestId("reset-backdrop"));
+    expect(props.onCancel).toHaveBeenCalled();
+  });
+});
+
+describe("RevertConfirmDialog", () => {
+  const props = { context, busy: false, preview: (commits: ReactNode) => commits, onConfirm: vi.fn(), onCancel: vi.fn() };
+  const buttons = () => screen.getAllByRole("button").map((b) => [b.textContent, (b as HTMLButtonElement).disabled]);
+
+  it("offers the revert once the range is known to hold no merge", () => {
+    const { rerender } = render(<RevertConfirmDialog {...props} merges={null} />);
+    expect(buttons()).toEqual([
+      ["cancel", false],
+      ["revert 3 commits", true],
+    ]);
+    rerender(<RevertConfirmDialog {...props} merges={[]} />);
+    expect(screen.getByText("revert to this commit?")).toBeTruthy();
+    expect(screen.getByTestId("revert-confirm-text").textContent).toBe(
+      "this adds new commits that undo the 3 commits after 1111111. none of them are deleted, and this is safe even if they've been pushed. continue?",
+    );
+    fireEvent.click(screen.getByText("revert 3 commits"));
+    expect(props.onConfirm).toHaveBeenCalled();
+  });
+
+  it("says a merge in the range can't be reverted and offers only to close", () => {
+    render(<RevertConfirmDialog {...props} merges={[{ hash: "3333333cccc", message: "Merge branch 'side'" }]} />);
+    expect(screen.getByText("can't revert to this commit")).toBeTruthy();
+    expect(screen.getByText("commits after it, newest first:")).toBeTruthy();
+    expect(screen.getByTestId("revert-confirm-text").textContent).toBe(
+      `the commits after 1111111 include a merge commit, 3333333 "Merge branch 'side'", which revert to here can't undo. nothing will run.`,
+    );
+    expect(screen.queryByText(/safe/)).toBeNull();
+    expect(buttons()).toEqual([["close", false]]);
+    fireEvent.click(screen.getByText("close"));
     expect(props.onCancel).toHaveBeenCalled();
   });
 });
