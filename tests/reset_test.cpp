@@ -71,7 +71,8 @@ TEST_F(Reset, PreflightCountsTheCommitsThatLeaveAndWhatIsPushed) {
   EXPECT_EQ(here.changes_stamp.size(), 64u);
   EXPECT_EQ(ipc::to_wire(here), R"({"current_branch":"main","target":")" + head(repo) +
                                     R"(","commits":0,"already_pushed_count":0,"has_uncommitted_changes":false,"head":")" +
-                                    head(repo) + R"(","changes_stamp":")" + here.changes_stamp + R"("})");
+                                    head(repo) + R"(","changes_stamp":")" + here.changes_stamp +
+                                    R"(","staged_after_soft":false,"changed_after_mixed":false})");
 }
 
 TEST_F(Reset, ATargetGitCannotResolveIsRejectedWithGitsWordsAndNothingMoves) {
@@ -301,6 +302,59 @@ TEST_F(Reset, AHardResetRunsOnlyOnTheChangesItWasConfirmedOn) {
     if (c.file) {
       EXPECT_EQ(read_file(repo / c.file), c.content);
     }
+  }
+}
+
+// What a soft and a mixed reset would leave, as git then reports it: commits
+// that cancel out (a commit and its revert) leave nothing, unless the
+// working directory holds changes of its own.
+TEST_F(Reset, ThePreflightSaysWhatEachModeWouldLeave) {
+  struct Case {
+    const char* name;
+    bool cancel_out;    // the commits reset past are a commit and its revert
+    const char* extra;  // "untracked", "touched", "staged" or ""
+    bool staged_after_soft;
+    bool changed_after_mixed;
+  };
+  const Case cases[] = {
+      {"cancelling", true, "", false, false},
+      {"cancelling_touched", true, "touched", false, false},
+      {"cancelling_untracked", true, "untracked", false, true},
+      {"cancelling_staged", true, "staged", true, true},
+      {"changing", false, "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo(std::string("repo-") + c.name);
+    std::string target = commit_file(repo, "base.txt", "base\n", "base");
+    commit_file(repo, "one.txt", "one\n", "one");
+    if (c.cancel_out)
+      git(repo, {"revert", "--no-edit", "HEAD"});
+    else
+      commit_file(repo, "two.txt", "two\n", "two");
+    std::string extra = c.extra;
+    if (extra == "touched")
+      fs::last_write_time(repo / "base.txt", fs::last_write_time(repo / "base.txt") - std::chrono::hours(1));
+    if (extra == "untracked") write_file(repo / "notes.txt", "mine\n");
+    if (extra == "staged") {
+      write_file(repo / "base.txt", "staged edit\n");
+      git(repo, {"add", "base.txt"});
+    }
+    ResetPreflight pre = preflight(repo, target);
+    EXPECT_EQ(pre.staged_after_soft, c.staged_after_soft);
+    EXPECT_EQ(pre.changed_after_mixed, c.changed_after_mixed);
+
+    // The preflight agrees with the counts real resets report afterwards. A
+    // soft reset touches neither the index nor the files, so going back
+    // softly leaves everything as it was for the mixed one.
+    std::string tip = head(repo);
+    CommandResult soft = reset(repo, target, "soft");
+    ASSERT_TRUE(soft.success) << soft.raw_stderr.value_or("");
+    EXPECT_EQ(soft.data["staged"] != 0, c.staged_after_soft);
+    git(repo, {"reset", "-q", "--soft", tip});
+    CommandResult mixed = reset(repo, target, "mixed");
+    ASSERT_TRUE(mixed.success) << mixed.raw_stderr.value_or("");
+    EXPECT_EQ(mixed.data["changed"] != 0, c.changed_after_mixed);
   }
 }
 

@@ -409,6 +409,8 @@ export default function App() {
             key="reset"
             context={commitActions.resetFlow.context}
             hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
+            stagedAfterSoft={commitActions.resetFlow.preflight.stagedAfterSoft}
+            changedAfterMixed={commitActions.resetFlow.preflight.changedAfterMixed}
             notice={commitActions.resetFlow.notice}
             step={commitActions.resetFlow.step}
             mode={commitActions.resetFlow.mode}

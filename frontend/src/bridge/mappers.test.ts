@@ -99,6 +99,8 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
       has_uncommitted_changes: true,
       head: "f00",
       changes_stamp: "5a1",
+      staged_after_soft: false,
+      changed_after_mixed: true,
     },
     {
       currentBranch: "main",
@@ -108,6 +110,8 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
       hasUncommittedChanges: true,
       head: "f00",
       changesStamp: "5a1",
+      stagedAfterSoft: false,
+      changedAfterMixed: true,
     },
   ],
 ];

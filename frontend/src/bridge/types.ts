@@ -137,6 +137,10 @@ export interface ResetPreflight {
   head: string | null;
   // A digest of the tracked changes (staged and not) that a hard reset would throw away.
   changesStamp: string | null;
+  // Whether a soft reset would leave anything staged, and a mixed one any file
+  // changed: commits that cancel out leave nothing.
+  stagedAfterSoft: boolean;
+  changedAfterMixed: boolean;
 }
 
 // The facts a reset was confirmed on; the back end checks them again right

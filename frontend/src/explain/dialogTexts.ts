@@ -69,3 +69,8 @@ export function resetDiscardConfirmText(n: number, withUncommitted: boolean): st
   const text = fillTemplate(reset.confirmDiscard ?? otherText, { n, s: pluralSuffix(n) });
   return withUncommitted ? `${text} this also throws away the uncommitted changes you have right now.` : text;
 }
+
+// The picker's note when neither a soft nor a mixed reset would leave anything.
+export function resetNothingLeftText(): string {
+  return reset.nothingLeftPreview ?? otherText;
+}

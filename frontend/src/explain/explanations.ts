@@ -45,6 +45,11 @@ export interface ExplanationEntry {
   soft?: string;
   mixed?: string;
   hard?: string;
+  // a soft reset that left nothing staged, a soft or mixed one that left no file
+  // changed, and the picker's note when no mode would leave any
+  softNoneStaged?: string;
+  noneLeft?: string;
+  nothingLeftPreview?: string;
   modeSoft?: string;
   modeMixed?: string;
   modeHard?: string;
@@ -172,6 +177,9 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     soft: "moved {branch} back to {target}. your changes from the {n} commit{s} stay staged, ready to commit again.",
     mixed: "moved {branch} back to {target}. your changes from the {n} commit{s} stay, but unstaged.",
     hard: "moved {branch} back to {target} and discarded the {n} commit{s} and their changes.",
+    softNoneStaged: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so nothing is staged.",
+    noneLeft: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so no file is left changed.",
+    nothingLeftPreview: "together they change nothing, so no file is left changed whichever mode you pick.",
     modeSoft: "keeps the changes from the commits you're moving past, staged and ready to commit again.",
     modeMixed: "keeps the changes from the commits you're moving past, but unstaged, like you never committed them.",
     modeHard: "throws away the changes from the commits you're moving past. this can't be undone through the app.",

@@ -17,6 +17,7 @@ export {
   rebasePushedWarningText,
   resetDiscardConfirmText,
   resetModeText,
+  resetNothingLeftText,
   resetPushedWarningText,
   revertConfirmText,
   revertMergesText,

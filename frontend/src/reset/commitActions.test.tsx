@@ -301,6 +301,24 @@ describe("ResetDialog", () => {
     expect(props.onModeChange).toHaveBeenCalledWith("soft");
   });
 
+  it("shows no changes left behind when the commits cancel out", () => {
+    const picker = "3 commits away. pick what happens to their changes.";
+    const nothing = " together they change nothing, so no file is left changed whichever mode you pick.";
+    for (const c of [
+      { stagedAfterSoft: false, changedAfterMixed: false, soft: false, mixed: false, note: true },
+      { stagedAfterSoft: false, changedAfterMixed: true, soft: false, mixed: true, note: false },
+      { stagedAfterSoft: true, changedAfterMixed: true, soft: true, mixed: true, note: false },
+    ]) {
+      const { rerender, unmount } = render(<ResetDialog {...props} {...c} step="picker" mode="soft" />);
+      expect(screen.getByText(/pick what happens to their changes/).textContent).toBe(c.note ? picker + nothing : picker);
+      expect(screen.getByTestId("diagram-staging").textContent).toContain(c.soft ? "your changes" : "clean");
+      rerender(<ResetDialog {...props} {...c} step="picker" mode="mixed" />);
+      expect(screen.getByTestId("diagram-working").textContent).toContain(c.mixed ? "your changes" : "clean");
+      expect(screen.getByTestId("diagram-staging").textContent).toContain("clean");
+      unmount();
+    }
+  });
+
   it("shows the warning and the last confirmation with their texts", () => {
     const { rerender } = render(<ResetDialog {...props} step="warning" mode="mixed" />);
     expect(screen.getByText("these commits are already on your remote")).toBeTruthy();

@@ -22,6 +22,8 @@ struct ResetPreflight {
   bool has_uncommitted_changes = false;    // untracked files count
   std::optional<std::string> head;         // HEAD's full hash; none before the first commit
   std::string changes_stamp;               // of the tracked changes a hard reset would throw away
+  bool staged_after_soft = false;          // the index differs from the target
+  bool changed_after_mixed = false;        // the working tree differs from the target, untracked files too
 };
 
 void to_json(nlohmann::ordered_json& j, const ResetPreflight& value);
