@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 using git::commands::diff_name_status_sync;
 using git::commands::FileChange;
 using git::commands::parse_name_status_z;
+using git::commands::range_merges_sync;
+using git::commands::RangeCommit;
 using testing_support::GitSandbox;
 using Changes = std::vector<FileChange>;
 using namespace std::string_literals;
@@ -76,6 +78,37 @@ TEST_F(Previews, RefusesWhatGitCannotReadAndOptions) {
   ASSERT_FALSE(option);
   EXPECT_EQ(option.error(), "\"--output=out.txt\" starts with \"-\", so git would read it as an option, not a commit.");
   EXPECT_FALSE(fs::exists(repo / "out.txt"));
+}
+
+// The merges of a range, newest first, whatever their subjects say; a range
+// without one, or that git cannot read, answers as the file list does.
+TEST_F(Previews, NamesTheMergesOfARange) {
+  auto repo = make_repo();
+  std::string base = commit_file(repo, "base.txt", "base\n");
+  auto merge_in = [&](const std::string& branch, const std::string& message) {
+    git(repo, {"switch", "-q", "-c", branch, base});
+    commit_file(repo, branch + ".txt", branch + "\n");
+    git(repo, {"switch", "-q", "main"});
+    git(repo, {"merge", "-q", "--no-ff", "--no-commit", branch});
+    git(repo, {"commit", "-q", "--allow-empty-message", "-m", message});
+    return git(repo, {"rev-parse", "HEAD"});
+  };
+  std::string older = merge_in("side", "commit 0000000 looks like a header");
+  std::string plain = commit_file(repo, "after.txt", "after\n");
+  std::string newer = merge_in("other", "");
+
+  auto merges = range_merges_sync(repo.string(), base + "..HEAD");
+  ASSERT_TRUE(merges) << merges.error();
+  EXPECT_EQ(*merges, (std::vector<RangeCommit>{{newer, ""}, {older, "commit 0000000 looks like a header"}}));
+  EXPECT_EQ(ipc::to_wire(merges->back()),
+            R"({"hash":")" + older + R"(","message":"commit 0000000 looks like a header"})");
+  EXPECT_EQ(range_merges_sync(repo.string(), older + "..HEAD~1"), std::vector<RangeCommit>{});
+  EXPECT_EQ(range_merges_sync(repo.string(), plain + "..HEAD"), (std::vector<RangeCommit>{{newer, ""}}));
+
+  auto unknown = range_merges_sync(repo.string(), "no-such..HEAD");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error(), try_git(repo, {"rev-list", "--merges", "no-such..HEAD", "--"}).err);
+  EXPECT_FALSE(range_merges_sync(repo.string(), "--all"));
 }
 
 }  // namespace

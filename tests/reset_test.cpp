@@ -68,9 +68,11 @@ TEST_F(Reset, PreflightCountsTheCommitsThatLeaveAndWhatIsPushed) {
 
   write_file(repo / "untracked.txt", "u\n");
   EXPECT_TRUE(preflight(repo, hashes[0]).has_uncommitted_changes);
+  EXPECT_EQ(here.changes_stamp.size(), 64u);
   EXPECT_EQ(ipc::to_wire(here), R"({"current_branch":"main","target":")" + head(repo) +
                                     R"(","commits":0,"already_pushed_count":0,"has_uncommitted_changes":false,"head":")" +
-                                    head(repo) + R"("})");
+                                    head(repo) + R"(","changes_stamp":")" + here.changes_stamp +
+                                    R"(","staged_after_soft":false,"changed_after_mixed":false})");
 }
 
 TEST_F(Reset, ATargetGitCannotResolveIsRejectedWithGitsWordsAndNothingMoves) {
@@ -248,8 +250,128 @@ TEST_F(Reset, AResetWhoseConfirmedFactsChangedRunsNothing) {
     EXPECT_EQ(answer->command, "");
     EXPECT_EQ(answer->data, (nlohmann::json{{"stale", true}}));
     EXPECT_EQ(head(repo), hashes[3]);
-    if (c.edit_file) EXPECT_EQ(read_file(repo / "base.txt"), "edited while the dialog was open\n");
+    if (c.edit_file) {
+      EXPECT_EQ(read_file(repo / "base.txt"), "edited while the dialog was open\n");
+    }
   }
+}
+
+// Dirty when the dialog opened and dirty now is not the same work: a hard
+// reset confirmed on the preflight's stamp runs only while the tracked
+// changes are those the stamp was taken of. Soft and mixed keep every change,
+// so they never look.
+TEST_F(Reset, AHardResetRunsOnlyOnTheChangesItWasConfirmedOn) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    const char* file;  // edited after the preflight, or nothing
+    const char* content;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"another_file_edited", "hard", "one.txt", "edited in an editor\n", true},
+      {"same_file_edited_further", "hard", "base.txt", "first edit\nand more\n", true},
+      {"same_file_staged", "hard", nullptr, nullptr, true},
+      {"untouched", "hard", nullptr, nullptr, false},
+      {"mixed_after_an_edit", "mixed", "one.txt", "edited in an editor\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo(std::string("repo-") + c.name);
+    auto hashes = four_commits(repo);
+    write_file(repo / "base.txt", "first edit\n");
+    ResetPreflight pre = preflight(repo, hashes[1]);
+    ASSERT_TRUE(pre.has_uncommitted_changes);
+    if (c.file) write_file(repo / c.file, c.content);
+    if (std::string(c.name) == "same_file_staged") git(repo, {"add", "base.txt"});
+    auto answer = git::commands::reset_to_commit_sync(repo.string(), hashes[1], c.mode, pre.current_branch, pre.head,
+                                                      pre.has_uncommitted_changes, pre.changes_stamp);
+    ASSERT_TRUE(answer) << answer.error();
+    if (!c.refused) {
+      EXPECT_TRUE(answer->success) << answer->raw_stderr.value_or("");
+      EXPECT_EQ(head(repo), hashes[1]);
+      continue;
+    }
+    EXPECT_FALSE(answer->success);
+    EXPECT_EQ(answer->raw_stderr, "your uncommitted changes changed since you confirmed, so nothing was reset. a hard "
+                                  "reset would throw the newer work away.");
+    EXPECT_EQ(answer->command, "");
+    EXPECT_EQ(answer->data, (nlohmann::json{{"stale", true}}));
+    EXPECT_EQ(head(repo), hashes[3]);
+    EXPECT_EQ(read_file(repo / "base.txt"), c.file && std::string(c.file) == "base.txt" ? c.content : "first edit\n");
+    if (c.file) {
+      EXPECT_EQ(read_file(repo / c.file), c.content);
+    }
+  }
+}
+
+// What a soft and a mixed reset would leave, as git then reports it: commits
+// that cancel out (a commit and its revert) leave nothing, unless the
+// working directory holds changes of its own.
+TEST_F(Reset, ThePreflightSaysWhatEachModeWouldLeave) {
+  struct Case {
+    const char* name;
+    bool cancel_out;    // the commits reset past are a commit and its revert
+    const char* extra;  // "untracked", "touched", "staged" or ""
+    bool staged_after_soft;
+    bool changed_after_mixed;
+  };
+  const Case cases[] = {
+      {"cancelling", true, "", false, false},
+      {"cancelling_touched", true, "touched", false, false},
+      {"cancelling_untracked", true, "untracked", false, true},
+      {"cancelling_staged", true, "staged", true, true},
+      {"changing", false, "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo(std::string("repo-") + c.name);
+    std::string target = commit_file(repo, "base.txt", "base\n", "base");
+    commit_file(repo, "one.txt", "one\n", "one");
+    if (c.cancel_out)
+      git(repo, {"revert", "--no-edit", "HEAD"});
+    else
+      commit_file(repo, "two.txt", "two\n", "two");
+    std::string extra = c.extra;
+    if (extra == "touched")
+      fs::last_write_time(repo / "base.txt", fs::last_write_time(repo / "base.txt") - std::chrono::hours(1));
+    if (extra == "untracked") write_file(repo / "notes.txt", "mine\n");
+    if (extra == "staged") {
+      write_file(repo / "base.txt", "staged edit\n");
+      git(repo, {"add", "base.txt"});
+    }
+    ResetPreflight pre = preflight(repo, target);
+    EXPECT_EQ(pre.staged_after_soft, c.staged_after_soft);
+    EXPECT_EQ(pre.changed_after_mixed, c.changed_after_mixed);
+
+    // The preflight agrees with the counts real resets report afterwards. A
+    // soft reset touches neither the index nor the files, so going back
+    // softly leaves everything as it was for the mixed one.
+    std::string tip = head(repo);
+    CommandResult soft = reset(repo, target, "soft");
+    ASSERT_TRUE(soft.success) << soft.raw_stderr.value_or("");
+    EXPECT_EQ(soft.data["staged"] != 0, c.staged_after_soft);
+    git(repo, {"reset", "-q", "--soft", tip});
+    CommandResult mixed = reset(repo, target, "mixed");
+    ASSERT_TRUE(mixed.success) << mixed.raw_stderr.value_or("");
+    EXPECT_EQ(mixed.data["changed"] != 0, c.changed_after_mixed);
+  }
+}
+
+// The preflight's status is a read: it leaves a stale index entry as it is,
+// so a stage at the same moment never meets index.lock.
+TEST_F(Reset, ThePreflightNeverWritesTheIndex) {
+  fs::path repo = make_repo();
+  auto hashes = four_commits(repo);
+  write_file(repo / "one.txt", "edited\n");
+  fs::last_write_time(repo / "base.txt", fs::last_write_time(repo / "base.txt") - std::chrono::hours(1));
+  fs::path index = repo / ".git" / "index";
+  std::string bytes = read_file(index);
+  auto written = fs::last_write_time(index);
+  ResetPreflight pre = preflight(repo, hashes[1]);
+  EXPECT_TRUE(pre.has_uncommitted_changes);
+  EXPECT_EQ(read_file(index), bytes);
+  EXPECT_EQ(fs::last_write_time(index), written);
 }
 
 TEST_F(Reset, HeadStateNamesTheBranchAndTheFullHash) {

@@ -370,6 +370,37 @@ TEST_F(RealGitRun, ATimedOutWriteLeavesNoIndexLock) {
   EXPECT_TRUE(later->success) << later->stderr_text;
 }
 
+// Every read leaves the index as it is, even when git's status would refresh
+// its stat information: a status run with optional locks holds index.lock and
+// trips a stage at the same moment, or the user's own git in a terminal. A
+// write's status does rewrite it, which shows the refresh was due.
+TEST_F(RealGitRun, ReadsNeverRewriteTheIndex) {
+  using Run = std::expected<git::GitOutput, std::string> (*)(const std::string&, const std::vector<std::string>&);
+  struct Case {
+    const char* name;
+    Run run;
+    bool rewrites;
+  };
+  Run write = [](const std::string& r, const std::vector<std::string>& a) { return git::run_git_write(r, a); };
+  env_.set("GIT_OPTIONAL_LOCKS", "1");  // the user's choice does not make a read take the lock
+  for (const Case& c : {Case{"local", &git::run_git_local, false}, Case{"read_only", &git::run_git_read_only, false},
+                        Case{"preview", &git::run_git_preview, false}, Case{"write", write, true}}) {
+    SCOPED_TRACE(c.name);
+    fs::path repo = make_repo(std::string("repo-") + c.name);
+    commit_file(repo, "a.txt", "a\n");
+    // Same content, another time stamp: the index entry is stale.
+    fs::last_write_time(repo / "a.txt", fs::last_write_time(repo / "a.txt") - std::chrono::hours(1));
+    fs::path index = repo / ".git" / "index";
+    std::string bytes = read_file(index);
+    auto written = fs::last_write_time(index);
+    auto result = c.run(repo.string(), {"status", "--porcelain"});
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_TRUE(result->success) << result->stderr_text;
+    EXPECT_EQ(result->stdout_text, "");
+    EXPECT_EQ(fs::last_write_time(index) != written || read_file(index) != bytes, c.rewrites);
+  }
+}
+
 // Started from a hook, or from a shell that exports GIT_DIR for dotfiles: the
 // repository opened is still the one git works on.
 TEST_F(RealGitRun, AnotherRepositorysLocationInOurEnvironmentIsIgnored) {

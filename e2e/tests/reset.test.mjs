@@ -45,6 +45,40 @@ describe("commit actions from the graph", () => {
     assert.equal(r.git("status", "--porcelain"), "");
   });
 
+  it("offers no revert over a range that holds a merge, says why, and changes nothing", async () => {
+    const r = makeHistoryRepo(user, "merged", ["base", "one"]);
+    r.git("switch", "-q", "-c", "side", r.hashes[0]);
+    writeFileSync(join(r.repo, "side.txt"), "side\n");
+    r.git("add", "side.txt");
+    r.git("commit", "-q", "-m", "side work");
+    r.git("switch", "-q", "main");
+    r.git("merge", "-q", "--no-ff", "-m", "Merge branch 'side'", "side");
+    const merge = r.git("rev-parse", "HEAD");
+    writeFileSync(join(r.repo, "two.txt"), "two\n");
+    r.git("add", "two.txt");
+    r.git("commit", "-q", "-m", "two");
+    const head = r.git("rev-parse", "HEAD");
+    const s = app.session;
+    await openRepoByPath(s, r.repo);
+    await pickFromRowMenu(s, "base", "revert to here");
+    const title = "can't revert to this commit";
+    await s.waitFor(
+      `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+       return !!d && d.textContent.includes(arguments[1]) && !d.textContent.includes("safe")
+         && [...d.querySelectorAll("button")].filter((b) => b.closest('[role="tablist"]') === null).map((b) => b.textContent.trim()).join("|") === "close";`,
+      10000,
+      [title, `include a merge commit, ${merge.slice(0, 7)} "Merge branch 'side'", which revert to here can't undo. nothing will run.`],
+    );
+    await clickInDialog(s, title, "close");
+    await s.waitFor(`return !document.querySelector('[role="dialog"]')`);
+    await idle(s);
+    assert.equal(r.git("rev-parse", "HEAD"), head);
+    assert.equal(r.git("log", "--format=%s", "-1"), "two");
+    assert.equal(r.git("status", "--porcelain"), "");
+    assert.equal(existsSync(join(r.repo, ".git", "REVERT_HEAD")), false);
+    assert.equal(existsSync(join(r.repo, ".git", "sequencer")), false);
+  });
+
   it("resets hard past pushed commits after the warning and the last confirmation", async () => {
     const r = makeHistoryRepo(user, "reset", ["base", "one", "two"]);
     const remote = join(user.root, "remote.git");
@@ -117,4 +151,32 @@ describe("commit actions from the graph", () => {
     assert.equal(r.git("rev-parse", "HEAD"), r.hashes[0]);
     assert.equal(r.git("status", "--porcelain"), "");
   });
+
+  for (const edit of [
+    { what: "another tracked file edited meanwhile", file: "one.txt", content: "one, edited in an editor\n" },
+    { what: "the dirty file edited further", file: "base.txt", content: "base, edited\nand edited again\n" },
+  ]) {
+    it(`keeps work done while a hard reset waits on dirty files: ${edit.what} is not thrown away`, async () => {
+      const r = makeHistoryRepo(user, "stamp", ["base", "one", "two"]);
+      writeFileSync(join(r.repo, "base.txt"), "base, edited\n");
+      const s = app.session;
+      await openRepoByPath(s, r.repo);
+      await pickFromRowMenu(s, "base", "reset to here");
+      await s.click('[data-testid="reset-mode-hard"] input');
+      await clickInDialog(s, "reset to this commit?", "reset (hard)");
+      const discard = "this can't be recovered";
+      const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+        return !!d && d.textContent.includes(arguments[1]);`;
+      // The dialog promises to discard the changes there are now.
+      await s.waitFor(dialogSays, 10000, [discard, "this also throws away the uncommitted changes you have right now."]);
+      writeFileSync(join(r.repo, edit.file), edit.content);
+      await clickInDialog(s, discard, "yes, discard and reset");
+      await s.waitFor(dialogSays, 10000, [discard, "your uncommitted changes changed since you confirmed, so nothing was reset."]);
+      await idle(s);
+      assert.equal(r.git("rev-parse", "HEAD"), r.hashes[2]);
+      const kept = { "base.txt": "base, edited\n", [edit.file]: edit.content };
+      for (const [file, content] of Object.entries(kept)) assert.equal(readFileSync(join(r.repo, file), "utf8"), content);
+      assert.equal(r.git("status", "--porcelain"), Object.keys(kept).sort().map((f) => ` M ${f}`).join("\n").trim());
+    });
+  }
 });

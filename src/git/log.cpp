@@ -70,7 +70,7 @@ std::expected<Walk, std::string> walk_history(const std::string& repo_path, std:
     if (on_rows && reading.rows.size() > had) on_rows(reading);
   };
   auto log = run_git_full(repo_path, log_arguments(read_to), std::nullopt, kLocalTimeoutSecs,
-                          RunOptions{.on_output = read_more});
+                          RunOptions{.optional_locks = false, .on_output = read_more});
   note_walk(repo_path, std::chrono::steady_clock::now() - started >= kSlowWalk);
   if (!log) return std::unexpected(std::move(log.error()));
   if (!log->success) {

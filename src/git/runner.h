@@ -56,8 +56,8 @@ inline constexpr const char* kClosingText = "failed to run git: the program is c
 
 struct RunOptions {
   // False for runs that only read: git then takes no optional lock (the
-  // index refresh of "status"), so it never trips a concurrent write over
-  // index.lock.
+  // index refresh of "status"), so it never trips a concurrent write, ours or
+  // the user's own git in a terminal, over index.lock.
   bool optional_locks = true;
   // A remote run: the time-out counts from git's last output rather than
   // from its start, and a run ended by it says the remote may be unreachable.
@@ -81,16 +81,16 @@ std::expected<GitOutput, std::string> run_git_full(const std::string& repo_path,
                                                    std::uint64_t timeout_secs, const RunOptions& options = {});
 
 // A run that stays inside the repository and only reads: no standard input,
-// the read limit.
+// the read limit, no optional locks.
 inline std::expected<GitOutput, std::string> run_git_local(const std::string& repo_path,
                                                            const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, run_limits().read_secs);
+  return run_git_full(repo_path, args, std::nullopt, run_limits().read_secs, RunOptions{.optional_locks = false});
 }
 
-// A local run that only reads (status, listings): no optional locks.
+// A local run that only reads (status, listings): the same as run_git_local.
 inline std::expected<GitOutput, std::string> run_git_read_only(const std::string& repo_path,
                                                                const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, run_limits().read_secs, RunOptions{.optional_locks = false});
+  return run_git_local(repo_path, args);
 }
 
 // A run that changes the repository: the write limit.
@@ -101,10 +101,10 @@ inline std::expected<GitOutput, std::string> run_git_write(const std::string& re
 }
 
 // A read that may take long on a large history (a merge computed for a
-// preview, a count over a long range): the write limit.
+// preview, a count over a long range): the write limit, no optional locks.
 inline std::expected<GitOutput, std::string> run_git_preview(const std::string& repo_path,
                                                              const std::vector<std::string>& args) {
-  return run_git_full(repo_path, args, std::nullopt, run_limits().write_secs);
+  return run_git_full(repo_path, args, std::nullopt, run_limits().write_secs, RunOptions{.optional_locks = false});
 }
 
 // A run that talks to a remote (fetch, pull, push, clone, ls-remote). Git is

@@ -346,6 +346,7 @@ export default function App() {
           <RevertConfirmDialog
             key="revert"
             context={commitActions.revertTarget}
+            merges={commitActions.revertMerges}
             busy={ops.busy === "revert"}
             preview={previewFrame}
             onConfirm={() => quietly(commitActions.confirmRevert())}
@@ -410,6 +411,8 @@ export default function App() {
             key="reset"
             context={commitActions.resetFlow.context}
             hasUncommittedChanges={commitActions.resetFlow.preflight.hasUncommittedChanges}
+            stagedAfterSoft={commitActions.resetFlow.preflight.stagedAfterSoft}
+            changedAfterMixed={commitActions.resetFlow.preflight.changedAfterMixed}
             notice={commitActions.resetFlow.notice}
             step={commitActions.resetFlow.step}
             mode={commitActions.resetFlow.mode}

@@ -10,6 +10,7 @@ import type {
   CommandResult,
   CommitGraphData,
   FileChange,
+  RangeCommit,
   FileHunks,
   FileStatus,
   GitAvailability,
@@ -106,13 +107,16 @@ export const ipcApi = {
     invoke("has_conflict_markers", { repoPath, path }),
   diffNameStatus: (repoPath: string, range: string): Promise<FileChange[]> =>
     invoke("diff_name_status", { repoPath, range }),
+  // The merge commits of the range, newest first.
+  rangeMerges: (repoPath: string, range: string): Promise<RangeCommit[]> =>
+    invoke("range_merges", { repoPath, range }),
 
   // reset and undo
   resetPreflight: (repoPath: string, targetHash: string): Promise<ResetPreflight> =>
     invoke("reset_preflight", { repoPath, targetHash }).then(m.toResetPreflight),
   // With the facts the reset was confirmed on, the back end refuses (data
-  // `stale`) when they no longer hold; the uncommitted changes count only for
-  // a hard reset.
+  // `stale`) when they no longer hold; the uncommitted changes and their
+  // stamp count only for a hard reset.
   resetToCommit: (
     repoPath: string,
     targetHash: string,
@@ -127,6 +131,7 @@ export const ipcApi = {
         expectedBranch: expected.branch,
         expectedHead: expected.head,
         expectedUncommitted: expected.hasUncommittedChanges,
+        ...(expected.changesStamp !== null && { expectedChangesStamp: expected.changesStamp }),
       }),
     }),
   hardResetTo: (repoPath: string, targetHash: string): Promise<CommandResult> =>

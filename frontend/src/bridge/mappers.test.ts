@@ -94,8 +94,28 @@ const cases: [string, (r: unknown) => unknown, unknown, unknown][] = [
   [
     "reset preflight",
     m.toResetPreflight,
-    { current_branch: "main", target: "abc", commits: 2, already_pushed_count: 1, has_uncommitted_changes: true, head: "f00" },
-    { currentBranch: "main", target: "abc", commits: 2, alreadyPushedCount: 1, hasUncommittedChanges: true, head: "f00" },
+    {
+      current_branch: "main",
+      target: "abc",
+      commits: 2,
+      already_pushed_count: 1,
+      has_uncommitted_changes: true,
+      head: "f00",
+      changes_stamp: "5a1",
+      staged_after_soft: false,
+      changed_after_mixed: true,
+    },
+    {
+      currentBranch: "main",
+      target: "abc",
+      commits: 2,
+      alreadyPushedCount: 1,
+      hasUncommittedChanges: true,
+      head: "f00",
+      changesStamp: "5a1",
+      stagedAfterSoft: false,
+      changedAfterMixed: true,
+    },
   ],
 ];
 

@@ -133,5 +133,8 @@ export function toResetPreflight(r: Wire): ResetPreflight {
     alreadyPushedCount: r.already_pushed_count,
     hasUncommittedChanges: r.has_uncommitted_changes,
     head: r.head ?? null,
+    changesStamp: r.changes_stamp ?? null,
+    stagedAfterSoft: r.staged_after_soft ?? true,
+    changedAfterMixed: r.changed_after_mixed ?? true,
   };
 }

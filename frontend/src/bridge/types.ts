@@ -139,6 +139,12 @@ export interface ResetPreflight {
   hasUncommittedChanges: boolean;
   // HEAD's full hash when the preflight ran; null before the first commit.
   head: string | null;
+  // A digest of the tracked changes (staged and not) that a hard reset would throw away.
+  changesStamp: string | null;
+  // Whether a soft reset would leave anything staged, and a mixed one any file
+  // changed: commits that cancel out leave nothing.
+  stagedAfterSoft: boolean;
+  changedAfterMixed: boolean;
 }
 
 // The facts a reset was confirmed on; the back end checks them again right
@@ -147,6 +153,7 @@ export interface ResetExpectation {
   branch: string;
   head: string | null;
   hasUncommittedChanges: boolean;
+  changesStamp: string | null;
 }
 
 export interface RawCommandOutput {
@@ -154,6 +161,12 @@ export interface RawCommandOutput {
   success: boolean;
   stdout: string;
   stderr: string;
+}
+
+// A commit of a range, by its full hash and subject line.
+export interface RangeCommit {
+  hash: string;
+  message: string;
 }
 
 export interface FileChange {

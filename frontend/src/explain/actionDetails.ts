@@ -83,6 +83,16 @@ function isResetMode(mode: unknown): mode is ResetMode {
   return typeof mode === "string" && (resetModes as readonly string[]).includes(mode);
 }
 
+// A soft or mixed reset whose commits cancel out leaves no change where its
+// sentence says their changes stay; git's counts of what is left decide.
+function resetLeftText(entry: ExplanationEntry, data: JsonObject): string | undefined {
+  if (data.mode !== "soft" && data.mode !== "mixed") return undefined;
+  if (typeof data.staged !== "number" || typeof data.changed !== "number") return undefined;
+  if (data.staged === 0 && data.changed === 0) return entry.noneLeft;
+  if (data.mode === "soft" && data.staged === 0) return entry.softNoneStaged;
+  return undefined;
+}
+
 function carriedOverNote(data: JsonObject): string {
   const carried = numberOf(data.carriedOverUncommitted);
   if (carried <= 0) return "";
@@ -155,7 +165,7 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
 
   const n = explanationCount(kind, result);
   if (kind === "reset" && isResetMode(data.mode)) {
-    const modeText = entry[data.mode];
+    const modeText = resetLeftText(entry, data) ?? entry[data.mode];
     if (modeText !== undefined) return fillExplanation(modeText, n, data);
   }
   if (data.fastForward === true && entry.resultFastForward !== undefined) {

@@ -8,6 +8,7 @@ import {
   resetModeText,
   resetPushedWarningText,
   revertConfirmText,
+  revertMergesText,
 } from "./dialogTexts";
 import { fillTemplate } from "./fill";
 
@@ -16,12 +17,28 @@ describe("dialog texts", () => {
     [
       "revert of 1",
       revertConfirmText(1, "abc1234"),
-      "this adds new commit that undo the 1 commit after abc1234. none of them are deleted, and this is safe even if they've been pushed. continue?",
+      "this adds a new commit that undoes the 1 commit after abc1234. that commit isn't deleted, and this is safe even if it's been pushed. continue?",
     ],
     [
       "revert of 3",
       revertConfirmText(3, "abc1234"),
       "this adds new commits that undo the 3 commits after abc1234. none of them are deleted, and this is safe even if they've been pushed. continue?",
+    ],
+    [
+      "revert past one merge",
+      revertMergesText([{ hash: "f00ba12aaaa", message: "Merge branch 'side'" }], "abc1234"),
+      `the commits after abc1234 include a merge commit, f00ba12 "Merge branch 'side'", which revert to here can't undo. nothing will run.`,
+    ],
+    [
+      "revert past two merges",
+      revertMergesText(
+        [
+          { hash: "f00ba12aaaa", message: "Merge branch 'b'" },
+          { hash: "0dd0dd0bbbb", message: "Merge branch 'a'" },
+        ],
+        "abc1234",
+      ),
+      `the commits after abc1234 include 2 merge commits, the newest f00ba12 "Merge branch 'b'", which revert to here can't undo. nothing will run.`,
     ],
     ["merge fast-forward", mergePreviewText("fastForward", 1, "main", "topic", []), "this will fast-forward main to include topic's 1 commit."],
     ["merge clean", mergePreviewText("clean", 2, "main", "topic", []), "this will merge topic into main, 2 commits, no conflicts."],

@@ -5,7 +5,20 @@ const { merge, rebase, reset, revert } = Explanations;
 const otherText = ExplanationFallbacks.otherDialogText;
 
 export function revertConfirmText(n: number, target: string): string {
-  return fillExplanation(revert.confirmText ?? ExplanationFallbacks.confirmText, n, { target });
+  const text = (n === 1 ? revert.confirmTextOne : undefined) ?? revert.confirmText ?? ExplanationFallbacks.confirmText;
+  return fillExplanation(text, n, { target });
+}
+
+// Why a revert over these merge commits (newest first, at least one) is not
+// offered: git refuses to revert a merge without being told which parent.
+export function revertMergesText(merges: readonly { hash: string; message: string }[], target: string): string {
+  const text = merges.length === 1 ? revert.mergeInRange : revert.mergesInRange;
+  const newest = merges[0];
+  return fillTemplate(text ?? otherText, {
+    target,
+    count: merges.length,
+    merge: newest ? `${newest.hash.slice(0, 7)} "${newest.message}"` : "",
+  });
 }
 
 export function mergePreviewText(
@@ -55,4 +68,9 @@ export function resetPushedWarningText(): string {
 export function resetDiscardConfirmText(n: number, withUncommitted: boolean): string {
   const text = fillTemplate(reset.confirmDiscard ?? otherText, { n, s: pluralSuffix(n) });
   return withUncommitted ? `${text} this also throws away the uncommitted changes you have right now.` : text;
+}
+
+// The picker's note when neither a soft nor a mixed reset would leave anything.
+export function resetNothingLeftText(): string {
+  return reset.nothingLeftPreview ?? otherText;
 }

@@ -45,9 +45,18 @@ export interface ExplanationEntry {
   conflictPaused?: string;
   // dialog texts
   confirmText?: string;
+  confirmTextOne?: string;
+  // a revert over a range that holds merge commits: {merge} names the newest, {count} counts them
+  mergeInRange?: string;
+  mergesInRange?: string;
   soft?: string;
   mixed?: string;
   hard?: string;
+  // a soft reset that left nothing staged, a soft or mixed one that left no file
+  // changed, and the picker's note when no mode would leave any
+  softNoneStaged?: string;
+  noneLeft?: string;
+  nothingLeftPreview?: string;
   modeSoft?: string;
   modeMixed?: string;
   modeHard?: string;
@@ -174,6 +183,12 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     ],
     confirmText:
       "this adds new commit{s} that undo the {n} commit{s} after {target}. none of them are deleted, and this is safe even if they've been pushed. continue?",
+    confirmTextOne:
+      "this adds a new commit that undoes the 1 commit after {target}. that commit isn't deleted, and this is safe even if it's been pushed. continue?",
+    mergeInRange:
+      "the commits after {target} include a merge commit, {merge}, which revert to here can't undo. nothing will run.",
+    mergesInRange:
+      "the commits after {target} include {count} merge commits, the newest {merge}, which revert to here can't undo. nothing will run.",
     conflictPaused:
       "git paused the revert here. {files} conflict. resolve them in your editor or terminal, then come back and continue.",
   },
@@ -182,6 +197,9 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     soft: "moved {branch} back to {target}. your changes from the {n} commit{s} stay staged, ready to commit again.",
     mixed: "moved {branch} back to {target}. your changes from the {n} commit{s} stay, but unstaged.",
     hard: "moved {branch} back to {target} and discarded the {n} commit{s} and their changes.",
+    softNoneStaged: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so nothing is staged.",
+    noneLeft: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so no file is left changed.",
+    nothingLeftPreview: "together they change nothing, so no file is left changed whichever mode you pick.",
     modeSoft: "keeps the changes from the commits you're moving past, staged and ready to commit again.",
     modeMixed: "keeps the changes from the commits you're moving past, but unstaged, like you never committed them.",
     modeHard: "throws away the changes from the commits you're moving past. this can't be undone through the app.",

@@ -17,8 +17,10 @@ export {
   rebasePushedWarningText,
   resetDiscardConfirmText,
   resetModeText,
+  resetNothingLeftText,
   resetPushedWarningText,
   revertConfirmText,
+  revertMergesText,
 } from "./dialogTexts";
 export { ExplanationCountKeys, ExplanationFallbacks, Explanations, type ExplanationEntry, type OperationKind } from "./explanations";
 export { fillExplanation, fillTemplate } from "./fill";

@@ -4,7 +4,9 @@ import { DialogFrame } from "./DialogFrame";
 interface ConfirmDialogProps {
   title: string;
   message: ReactNode;
-  confirmLabel: string;
+  // Null offers no confirmation, only the cancel button under `cancelLabel`.
+  confirmLabel: string | null;
+  cancelLabel?: string;
   onConfirm: () => void;
   onCancel: () => void;
   busy?: boolean;
@@ -17,6 +19,7 @@ export function ConfirmDialog({
   title,
   message,
   confirmLabel,
+  cancelLabel = "cancel",
   onConfirm,
   onCancel,
   busy = false,
@@ -25,7 +28,7 @@ export function ConfirmDialog({
   return (
     <DialogFrame
       title={title}
-      cancelLabel="cancel"
+      cancelLabel={cancelLabel}
       confirmLabel={confirmLabel}
       busyLabel="working…"
       onConfirm={onConfirm}

@@ -6,7 +6,8 @@ interface DialogFrameProps {
   title: string;
   children: ReactNode;
   cancelLabel: string;
-  confirmLabel: string;
+  // Null when there is nothing to confirm: only the cancel button shows.
+  confirmLabel: string | null;
   busyLabel: string;
   onConfirm: () => void;
   onCancel: () => void;
@@ -42,28 +43,30 @@ export function DialogFrame({
           >
             {cancelLabel}
           </button>
-          <button
-            type="button"
-            disabled={busy || confirmDisabled}
-            onClick={onConfirm}
-            style={{
-              ...button,
-              border: "none",
-              background: "linear-gradient(135deg, var(--lane-4), var(--lane-2))",
-              color: "#fff",
-              fontWeight: 600,
-              opacity: busy || confirmDisabled ? 0.6 : 1,
-            }}
-          >
-            {busy ? (
-              <>
-                {busyLabel}
-                <RunningTime />
-              </>
-            ) : (
-              confirmLabel
-            )}
-          </button>
+          {confirmLabel !== null && (
+            <button
+              type="button"
+              disabled={busy || confirmDisabled}
+              onClick={onConfirm}
+              style={{
+                ...button,
+                border: "none",
+                background: "linear-gradient(135deg, var(--lane-4), var(--lane-2))",
+                color: "#fff",
+                fontWeight: 600,
+                opacity: busy || confirmDisabled ? 0.6 : 1,
+              }}
+            >
+              {busy ? (
+                <>
+                  {busyLabel}
+                  <RunningTime />
+                </>
+              ) : (
+                confirmLabel
+              )}
+            </button>
+          )}
         </div>
     </DialogShell>
   );

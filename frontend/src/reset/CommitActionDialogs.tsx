@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { CommitRangePreview } from "../branches/CommitRangePreview";
-import { revertConfirmText } from "../explain";
+import type { RangeCommit } from "../bridge/types";
+import { revertConfirmText, revertMergesText } from "../explain";
 import { pluralSuffix } from "../explain/fill";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import type { CommitActionContext } from "../graph";
@@ -8,6 +9,8 @@ import { readUndoAction, undoDescription, undoLabelFor, type UndoEntry } from ".
 
 interface RevertConfirmDialogProps {
   context: CommitActionContext;
+  // The merge commits of the range, newest first; null while they are looked up.
+  merges: RangeCommit[] | null;
   busy: boolean;
   // Puts the commits content beside the file preview (the preview tabs).
   preview: (commitsContent: ReactNode) => ReactNode;
@@ -15,26 +18,32 @@ interface RevertConfirmDialogProps {
   onCancel: () => void;
 }
 
-export function RevertConfirmDialog({ context, busy, preview, onConfirm, onCancel }: RevertConfirmDialogProps) {
+// A range that holds a merge commit cannot be reverted (git stops at the
+// merge), so then the dialog only says why and offers nothing to run.
+export function RevertConfirmDialog({ context, merges, busy, preview, onConfirm, onCancel }: RevertConfirmDialogProps) {
   const n = context.commits;
+  const blocked = merges !== null && merges.length > 0;
+  const target = context.target.hash.slice(0, 7);
   return (
     <ConfirmDialog
-      title="revert to this commit?"
+      title={blocked ? "can't revert to this commit" : "revert to this commit?"}
       message={
         <>
           {preview(
             <CommitRangePreview
               context={context}
               afterCaption="content will match"
-              listCaption="commits this will undo with new commits, newest first:"
+              listCaption={blocked ? "commits after it, newest first:" : "commits this will undo with new commits, newest first:"}
             />,
           )}
           <div data-testid="revert-confirm-text" style={{ marginTop: 12 }}>
-            {revertConfirmText(n, context.target.hash.slice(0, 7))}
+            {merges === null ? "" : blocked ? revertMergesText(merges, target) : revertConfirmText(n, target)}
           </div>
         </>
       }
-      confirmLabel={`revert ${n} commit${pluralSuffix(n)}`}
+      confirmLabel={blocked ? null : `revert ${n} commit${pluralSuffix(n)}`}
+      cancelLabel={blocked ? "close" : "cancel"}
+      confirmDisabled={merges === null}
       onConfirm={onConfirm}
       onCancel={onCancel}
       busy={busy}

@@ -4,7 +4,7 @@ import type { FileChange } from "../bridge/types";
 import { CommitRangePreview } from "../branches/CommitRangePreview";
 import { FileChangesPreview } from "../branches/FileChangesPreview";
 import { PreviewTabs } from "../branches/PreviewTabs";
-import { resetDiscardConfirmText, resetModeText, resetPushedWarningText } from "../explain";
+import { resetDiscardConfirmText, resetModeText, resetNothingLeftText, resetPushedWarningText } from "../explain";
 import { pluralSuffix } from "../explain/fill";
 import type { CommitActionContext } from "../graph";
 import { ResetModeDiagram } from "./ResetModeDiagram";
@@ -20,6 +20,9 @@ export const ResetModeOptions: readonly { mode: ResetMode; label: string }[] = [
 interface ResetDialogProps {
   context: CommitActionContext;
   hasUncommittedChanges: boolean;
+  // What a soft reset would leave staged and a mixed one changed; absent: something.
+  stagedAfterSoft?: boolean;
+  changedAfterMixed?: boolean;
   step: ResetStep;
   mode: ResetMode;
   previewFiles: FileChange[] | null;
@@ -52,6 +55,9 @@ const listCaptions: Record<ResetStep, string> = {
 // mode with where the changes go, and the last word before a hard reset.
 export function ResetDialog(p: ResetDialogProps) {
   const n = p.context.commits;
+  const stagedAfterSoft = p.stagedAfterSoft ?? true;
+  const changedAfterMixed = p.changedAfterMixed ?? true;
+  const changesLeft = p.mode === "soft" ? stagedAfterSoft : p.mode === "mixed" ? changedAfterMixed : false;
   const button = (kind: "cancel" | "primary" | "danger"): CSSProperties => ({
     padding: "8px 16px",
     borderRadius: 8,
@@ -124,8 +130,9 @@ export function ResetDialog(p: ResetDialogProps) {
         {tabs}
         <p style={{ ...bodyText, margin: "0 0 14px" }}>
           {n} commit{pluralSuffix(n)} away. pick what happens to their changes.
+          {!stagedAfterSoft && !changedAfterMixed && ` ${resetNothingLeftText()}`}
         </p>
-        <ResetModeDiagram mode={p.mode} />
+        <ResetModeDiagram mode={p.mode} changesLeft={changesLeft} />
         <div role="radiogroup" style={{ display: "flex", flexDirection: "column", gap: 8, marginBottom: 18 }}>
           {ResetModeOptions.map((option) => {
             const selected = option.mode === p.mode;

@@ -58,12 +58,13 @@ function Box({ caption, holdsChip, testId }: { caption: string; holdsChip: boole
   );
 }
 
-// Where the changes of the commits left behind end up in each mode.
-export function ResetModeDiagram({ mode }: { mode: ResetMode }) {
+// Where the changes of the commits left behind end up in each mode; with
+// `changesLeft` false (commits that cancel out) the mode leaves none.
+export function ResetModeDiagram({ mode, changesLeft = true }: { mode: ResetMode; changesLeft?: boolean }) {
   return (
     <div style={{ display: "flex", gap: 8, marginBottom: 14 }}>
-      <Box caption="staging area" holdsChip={mode === "soft"} testId="diagram-staging" />
-      <Box caption="working directory" holdsChip={mode === "mixed"} testId="diagram-working" />
+      <Box caption="staging area" holdsChip={changesLeft && mode === "soft"} testId="diagram-staging" />
+      <Box caption="working directory" holdsChip={changesLeft && mode === "mixed"} testId="diagram-working" />
     </div>
   );
 }

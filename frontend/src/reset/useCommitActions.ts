@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import type { OperationHookContext } from "../app/operations";
 import { ipcApi } from "../bridge/ipcApi";
-import type { CommandResult, ResetExpectation, ResetPreflight } from "../bridge/types";
+import type { CommandResult, RangeCommit, ResetExpectation, ResetPreflight } from "../bridge/types";
 import { buildActionDetails } from "../explain";
 import { commitActionContextIn, type CommitActionContext, type CommitActionKind } from "../graph";
 import { undoActionFor, type ResetMode } from "./undoModel";
@@ -25,10 +25,11 @@ const resetExpectation = (preflight: ResetPreflight): ResetExpectation => ({
   branch: preflight.currentBranch,
   head: preflight.head,
   hasUncommittedChanges: preflight.hasUncommittedChanges,
+  changesStamp: preflight.changesStamp,
 });
 
-// The back end refused because the branch, HEAD or the working tree changed
-// since the dialog's facts were read; nothing ran.
+// The back end refused because the branch, HEAD or the uncommitted changes
+// changed since the dialog's facts were read; nothing ran.
 const isStale = (result: CommandResult) => !result.success && result.data?.stale === true;
 
 // The graph's "reset to here" and "revert to here": the revert waits for
@@ -36,6 +37,15 @@ const isStale = (result: CommandResult) => !result.success && result.data?.stale
 // record their undo entry when they did not fail, and reload the views.
 export function useCommitActions(ctx: OperationHookContext) {
   const [revertTarget, setRevertTarget] = useState<CommitActionContext | null>(null);
+  // The merge commits between the revert's target and HEAD, null until known:
+  // git cannot revert them, so the revert is offered only when there are none.
+  const [revertMerges, setRevertMergesState] = useState<RangeCommit[] | null>(null);
+  const mergesRef = useRef<RangeCommit[] | null>(null);
+  const mergesLoad = useRef(0);
+  const setRevertMerges = (next: RangeCommit[] | null) => {
+    mergesRef.current = next;
+    setRevertMergesState(next);
+  };
   const [resetFlow, setResetFlowState] = useState<ResetFlow | null>(null);
   // The flow as last set, for confirmations that come before a render.
   const flowRef = useRef<ResetFlow | null>(null);
@@ -53,7 +63,12 @@ export function useCommitActions(ctx: OperationHookContext) {
     const range = commitActionRange(context);
     if (action === "revert") {
       setRevertTarget(context);
+      setRevertMerges(null);
       ctx.loadPreviewFiles(repo.path, range);
+      const load = ++mergesLoad.current;
+      // A range git cannot read lists no merges: the revert then answers with git's words.
+      const merges = await ipcApi.rangeMerges(repo.path, range).catch((): RangeCommit[] => []);
+      if (load === mergesLoad.current) setRevertMerges(merges);
       return;
     }
     const preflight = await ipcApi.resetPreflight(repo.path, context.target.hash);
@@ -120,7 +135,7 @@ export function useCommitActions(ctx: OperationHookContext) {
 
   async function confirmRevert(): Promise<void> {
     const repo = ctx.repo;
-    if (!repo || !revertTarget) return;
+    if (!repo || !revertTarget || mergesRef.current?.length !== 0) return;
     const hash = revertTarget.target.hash;
     setRevertTarget(null);
     ctx.setPreviewFiles(null);
@@ -145,6 +160,7 @@ export function useCommitActions(ctx: OperationHookContext) {
   return {
     revertTarget,
     setRevertTarget,
+    revertMerges,
     resetFlow,
     setResetFlow,
     setResetMode,

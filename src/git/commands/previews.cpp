@@ -1,5 +1,6 @@
 #include "git/commands/previews.h"
 
+#include "git/commands/git_lines.h"
 #include "git/commands/revision_arg.h"
 #include "git/runner.h"
 
@@ -50,6 +51,27 @@ std::expected<std::vector<FileChange>, std::string> diff_name_status_sync(std::s
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return parse_name_status_z(out->stdout_text);
+}
+
+void to_json(nlohmann::ordered_json& j, const RangeCommit& value) {
+  j = nlohmann::ordered_json{{"hash", value.hash}, {"message", value.message}};
+}
+
+std::expected<std::vector<RangeCommit>, std::string> range_merges_sync(std::string repo_path, std::string range) {
+  if (auto refusal = revision_argument_error(range)) return std::unexpected(std::move(*refusal));
+  // Two lines per commit: "commit <hash>", then ">" and the subject. The ">"
+  // keeps an empty subject's line from being left out, and a subject that
+  // itself reads "commit ..." from being taken for a header.
+  auto out = run_git_preview(repo_path, {"rev-list", "--merges", "--format=>%s", range, "--"});
+  if (!out) return std::unexpected(std::move(out.error()));
+  if (!out->success) return std::unexpected(std::move(out->stderr_text));
+  std::vector<std::string_view> lines = split_lines(out->stdout_text);
+  std::vector<RangeCommit> merges;
+  constexpr std::string_view kHeader = "commit ";
+  for (std::size_t i = 0; i + 1 < lines.size() && lines[i].starts_with(kHeader) && lines[i + 1].starts_with('>');
+       i += 2)
+    merges.push_back(RangeCommit{std::string(lines[i].substr(kHeader.size())), std::string(lines[i + 1].substr(1))});
+  return merges;
 }
 
 }  // namespace git::commands

@@ -29,4 +29,17 @@ std::vector<FileChange> parse_name_status_z(std::string_view output);
 // text, git's standard error, or the refusal of a range starting with "-".
 std::expected<std::vector<FileChange>, std::string> diff_name_status_sync(std::string repo_path, std::string range);
 
+struct RangeCommit {
+  std::string hash;     // full
+  std::string message;  // the subject line
+
+  bool operator==(const RangeCommit&) const = default;
+};
+
+void to_json(nlohmann::ordered_json& j, const RangeCommit& value);
+
+// The merge commits of `range`, newest first: what a revert of the range
+// cannot undo. Rejects as diff_name_status_sync does.
+std::expected<std::vector<RangeCommit>, std::string> range_merges_sync(std::string repo_path, std::string range);
+
 }  // namespace git::commands

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "git/commands/changes_stamp.h"
 #include "git/commands/revert.h"
 #include "git/commands/upstream.h"
 #include "git/repo_access.h"
@@ -16,7 +17,10 @@ void to_json(nlohmann::ordered_json& j, const ResetPreflight& value) {
                              {"commits", value.commits},
                              {"already_pushed_count", value.already_pushed_count},
                              {"has_uncommitted_changes", value.has_uncommitted_changes},
-                             {"head", nullptr}};
+                             {"head", nullptr},
+                             {"changes_stamp", value.changes_stamp},
+                             {"staged_after_soft", value.staged_after_soft},
+                             {"changed_after_mixed", value.changed_after_mixed}};
   if (value.head) j["head"] = *value.head;
 }
 
@@ -27,10 +31,47 @@ void to_json(nlohmann::ordered_json& j, const HeadState& value) {
 
 namespace {
 
-std::expected<bool, std::string> has_uncommitted_changes(const std::string& repo_path) {
+std::expected<std::string, std::string> short_status(const std::string& repo_path) {
   auto status = run_git_local(repo_path, {"status", "--porcelain"});
   if (!status) return std::unexpected(std::move(status.error()));
-  return !text::trim(status->stdout_text).empty();
+  return std::move(status->stdout_text);
+}
+
+std::expected<bool, std::string> has_uncommitted_changes(const std::string& repo_path) {
+  auto status = short_status(repo_path);
+  if (!status) return std::unexpected(std::move(status.error()));
+  return !text::trim(*status).empty();
+}
+
+bool lists_untracked(const std::string& status) {
+  for (const std::string& line : text::lines(status))
+    if (line.starts_with("??")) return true;
+  return false;
+}
+
+struct LeftByModes {
+  bool staged_after_soft = false;
+  bool changed_after_mixed = false;
+};
+
+// What a soft and a mixed reset to `target` would leave different from it:
+// the index, and the working tree (untracked files count, as they do in the
+// reset's own count). Commits that cancel out leave nothing. Plumbing that
+// compares contents, so a file only touched is no change and the index is
+// never refreshed.
+std::expected<LeftByModes, std::string> left_by_modes(const std::string& repo_path, const std::string& target,
+                                                      bool untracked) {
+  auto differs = [&](std::vector<std::string> args) -> std::expected<bool, std::string> {
+    auto out = run_git_preview(repo_path, args);
+    if (!out) return std::unexpected(std::move(out.error()));
+    if (!out->success) return std::unexpected(std::move(out->stderr_text));
+    return !out->stdout_text.empty();
+  };
+  auto staged = differs({"diff-index", "--cached", "--raw", "-z", "--no-renames", target, "--"});
+  if (!staged) return std::unexpected(std::move(staged.error()));
+  auto tracked = differs({"diff-index", "--numstat", "-z", "--no-renames", target, "--"});
+  if (!tracked) return std::unexpected(std::move(tracked.error()));
+  return LeftByModes{*staged, *tracked || untracked};
 }
 
 // "rev-parse HEAD" as printed, whatever its exit status.
@@ -76,6 +117,7 @@ struct ResetExpectation {
   std::optional<std::string> branch;
   std::optional<std::string> head;
   std::optional<bool> uncommitted;
+  std::optional<std::string> changes_stamp;
 };
 
 // Why the facts a reset was confirmed on no longer hold, or nothing when they do.
@@ -99,6 +141,17 @@ std::expected<std::optional<std::string>, std::string> changed_since_confirmed(
                    "nothing was reset. a hard reset would throw them away."
                  : "your working directory changed since you confirmed, so nothing was reset. look again before "
                    "you reset.");
+    }
+  }
+  // Dirty then and dirty now is not enough: the changes themselves must be
+  // the ones the dialog promised to discard.
+  if (hard && expected.changes_stamp) {
+    auto stamp = changes_stamp_sync(repo_path);
+    if (!stamp) return std::unexpected(std::move(stamp.error()));
+    if (*stamp != *expected.changes_stamp) {
+      return std::optional<std::string>(
+          "your uncommitted changes changed since you confirmed, so nothing was reset. a hard reset would throw the "
+          "newer work away.");
     }
   }
   return std::nullopt;
@@ -163,19 +216,27 @@ std::expected<ResetPreflight, std::string> reset_preflight_sync(std::string repo
     pushed = local_only > *commits ? 0 : *commits - local_only;
   }
 
-  auto dirty = has_uncommitted_changes(repo_path);
-  if (!dirty) return std::unexpected(std::move(dirty.error()));
+  auto status = short_status(repo_path);
+  if (!status) return std::unexpected(std::move(status.error()));
+  bool dirty = !text::trim(*status).empty();
   auto head = head_hash(repo_path);
   if (!head) return std::unexpected(std::move(head.error()));
-  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, *dirty, std::move(*head)};
+  auto stamp = changes_stamp_sync(repo_path);
+  if (!stamp) return std::unexpected(std::move(stamp.error()));
+  auto left = left_by_modes(repo_path, target, lists_untracked(*status));
+  if (!left) return std::unexpected(std::move(left.error()));
+  return ResetPreflight{std::move(*branch), std::move(target), *commits, pushed, dirty, std::move(*head),
+                        std::move(*stamp), left->staged_after_soft, left->changed_after_mixed};
 }
 
 std::expected<CommandResult, std::string> reset_to_commit_sync(std::string repo_path, std::string target,
                                                               std::string mode,
                                                               std::optional<std::string> expected_branch,
                                                               std::optional<std::string> expected_head,
-                                                              std::optional<bool> expected_uncommitted) {
-  ResetExpectation expected{std::move(expected_branch), std::move(expected_head), expected_uncommitted};
+                                                              std::optional<bool> expected_uncommitted,
+                                                              std::optional<std::string> expected_changes_stamp) {
+  ResetExpectation expected{std::move(expected_branch), std::move(expected_head), expected_uncommitted,
+                            std::move(expected_changes_stamp)};
   std::optional<std::string> option = mode_option(mode);
   if (!option) return failure("git reset", kUnknownResetModeText);
   std::vector<std::string> args{"reset", *option, target};
