@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "git/commands/conflicts.h"
 #include "git/commands/hunks.h"
 #include "git/commands/patch_rebuild.h"
 #include "ipc/answer.h"
@@ -493,3 +494,32 @@ TEST_F(Hunks, BytesThatAreNotUtf8AreNeverRewritten) {
 }
 
 }  // namespace
+
+// The editor's reads and the conflict poll run beside staging and the user's
+// own git: a file whose time stamp alone changed must not make them rewrite
+// the index (and so hold its lock).
+TEST_F(Hunks, ReadsLeaveAStaleIndexEntryAsItIs) {
+  fs::path repo = abc_repo();
+  commit_file(repo, "same.txt", "s\n");
+  fs::last_write_time(repo / "same.txt", fs::last_write_time(repo / "same.txt") - std::chrono::hours(1));
+  fs::path index = repo / ".git" / "index";
+  const std::string bytes = read_file(index);
+  const auto written = fs::last_write_time(index);
+
+  auto same = file_hunks_sync(repo.string(), "same.txt");
+  ASSERT_TRUE(same) << same.error();
+  EXPECT_TRUE(same->hunks.empty());
+  EXPECT_FALSE(same->whole_file_only);
+  auto changed = file_hunks_sync(repo.string(), "f.txt");
+  ASSERT_TRUE(changed) << changed.error();
+  EXPECT_EQ(changed->hunks.size(), 1u);
+  auto diff = file_diff_sync(repo.string(), "same.txt", false);
+  ASSERT_TRUE(diff) << diff.error();
+  EXPECT_EQ(*diff, "");
+  auto conflicted = git::commands::conflicted_files_sync(repo.string());
+  ASSERT_TRUE(conflicted) << conflicted.error();
+  EXPECT_TRUE(conflicted->empty());
+
+  EXPECT_EQ(read_file(index), bytes);
+  EXPECT_EQ(fs::last_write_time(index), written);
+}

@@ -40,6 +40,13 @@ it("reloads at the open screen with a notice when the web process is killed, lea
   const git = (...args) => execFileSync("git", ["-C", repo, ...args], { env: homeEnv(user.home) }).toString();
   const before = { head: git("rev-parse", "HEAD"), status: git("status", "--porcelain"), refs: git("show-ref") };
 
+  // A point inside the open screen's primary button, measured while it shows,
+  // so that a change of the screen's texts does not move the check off it.
+  await s.find("button");
+  const [bx, by] = await s.execute(`
+    const b = [...document.querySelectorAll("button")].find((e) => e.textContent.trim() === "choose a folder");
+    const r = b.getBoundingClientRect();
+    return [Math.round(r.left + 10), Math.round(r.top + r.height / 2)];`);
   await openThroughOpenScreen(s, repo);
   await s.waitFor(`return !!document.querySelector('[data-testid="commit-row"]')`, 20000);
   const program = programOf(user.home);
@@ -53,11 +60,11 @@ it("reloads at the open screen with a notice when the web process is killed, lea
   const pixel = (x, y) =>
     execFileSync("python3", [xwin, "pixel", String(rect.x + x), String(rect.y + y)]).toString().trim().split(" ").map(Number);
   const isButton = ([r, g, b]) => g - r > 60 && b - r > 60;
-  assert.equal(isButton(pixel(220, 376)), false);
+  assert.equal(isButton(pixel(bx, by)), false);
   process.kill(Number(dead), "SIGKILL");
   const deadline = Date.now() + 30000;
-  while (Date.now() < deadline && !isButton(pixel(220, 376))) await new Promise((r) => setTimeout(r, 200));
-  assert.equal(isButton(pixel(220, 376)), true, "the open screen is shown again");
+  while (Date.now() < deadline && !isButton(pixel(bx, by))) await new Promise((r) => setTimeout(r, 200));
+  assert.equal(isButton(pixel(bx, by)), true, "the open screen is shown again");
   const fresh = webProcessOf(program);
   assert.ok(fresh && fresh !== dead, "a new web process draws the page");
 

@@ -73,6 +73,7 @@ describe("views back end", () => {
         files: 1,
         left: 0,
         stashHash: git("rev-parse", "refs/stash").trim(),
+        untracked: 0,
       },
       command: 'git stash push -m "half done"',
     });

@@ -80,7 +80,9 @@ std::expected<std::string, std::string> working_tree_top_sync(std::string repo_p
 }
 
 std::expected<std::vector<std::string>, std::string> conflicted_files_sync(std::string repo_path) {
-  auto out = run_git_local(repo_path, {"diff", "--name-only", "--diff-filter=U", "-z"});
+  // Polled while conflicts are resolved: no index refresh (and so no lock) for
+  // files whose time stamp alone changed; they are never unmerged anyway.
+  auto out = run_git_local(repo_path, {"-c", "diff.autoRefreshIndex=false", "diff", "--name-only", "--diff-filter=U", "-z"});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<std::string> files;

@@ -128,7 +128,12 @@ std::expected<void, std::string> write_work_tree_content(const std::string& top,
 }  // namespace
 
 std::vector<std::string> diff_command(const std::vector<std::string>& tail) {
+  // diff.autoRefreshIndex=false: a porcelain diff would otherwise rewrite the
+  // index under its lock for every file whose time stamp alone changed, even
+  // with optional locks off; those files give no patch either way.
   std::vector<std::string> args{"-c",
+                                "diff.autoRefreshIndex=false",
+                                "-c",
                                 "diff.noprefix=false",
                                 "-c",
                                 "diff.mnemonicPrefix=false",
