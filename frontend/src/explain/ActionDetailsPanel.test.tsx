@@ -160,7 +160,7 @@ describe("ActionDetailsPanel", () => {
     expect(panel.textContent).not.toContain(target);
     expect(screen.getByText("git reset --hard", { exact: false })).toHaveTextContent(/^git reset --hard 0123456$/);
     expect(screen.getByText("moved main back to", { exact: false })).toHaveTextContent(
-      "moved main back to 0123456 and discarded the 1 commit and their changes.",
+      "moved main back to 0123456 and discarded the 1 commit and its changes.",
     );
     const shown = [...panel.querySelectorAll("[data-full-hash]")];
     expect(shown.length).toBeGreaterThanOrEqual(3);

@@ -166,7 +166,7 @@ export function explainResult(kind: OperationKind, result: CommandResult): strin
   const n = explanationCount(kind, result);
   if (kind === "reset" && isResetMode(data.mode)) {
     const modeText = resetLeftText(entry, data) ?? entry[data.mode];
-    if (modeText !== undefined) return fillExplanation(modeText, n, data);
+    if (modeText !== undefined) return fillExplanation(modeText, n, data, { their: n === 1 ? "its" : "their" });
   }
   if (data.fastForward === true && entry.resultFastForward !== undefined) {
     return fillExplanation(entry.resultFastForward, n, data);

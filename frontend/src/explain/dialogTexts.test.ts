@@ -79,7 +79,7 @@ describe("dialog texts", () => {
     [
       "discard 1 with uncommitted changes",
       resetDiscardConfirmText(1, true),
-      "this will permanently discard 1 commit and their changes. continue? this also throws away the uncommitted changes you have right now.",
+      "this will permanently discard 1 commit and its changes. continue? this also throws away the uncommitted changes you have right now.",
     ],
     ["discard 2", resetDiscardConfirmText(2, false), "this will permanently discard 2 commits and their changes. continue?"],
   ])("%s", (_name, text, expected) => {

@@ -66,7 +66,7 @@ export function resetPushedWarningText(): string {
 }
 
 export function resetDiscardConfirmText(n: number, withUncommitted: boolean): string {
-  const text = fillTemplate(reset.confirmDiscard ?? otherText, { n, s: pluralSuffix(n) });
+  const text = fillTemplate(reset.confirmDiscard ?? otherText, { n, s: pluralSuffix(n), their: n === 1 ? "its" : "their" });
   return withUncommitted ? `${text} this also throws away the uncommitted changes you have right now.` : text;
 }
 

@@ -196,7 +196,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     meaning: "moves {branch} back to {target}. what happens to the commits' changes depends on the mode you pick.",
     soft: "moved {branch} back to {target}. your changes from the {n} commit{s} stay staged, ready to commit again.",
     mixed: "moved {branch} back to {target}. your changes from the {n} commit{s} stay, but unstaged.",
-    hard: "moved {branch} back to {target} and discarded the {n} commit{s} and their changes.",
+    hard: "moved {branch} back to {target} and discarded the {n} commit{s} and {their} changes.",
     softNoneStaged: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so nothing is staged.",
     noneLeft: "moved {branch} back to {target}. the {n} commit{s} added up to no change, so no file is left changed.",
     nothingLeftPreview: "together they change nothing, so no file is left changed whichever mode you pick.",
@@ -205,7 +205,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
     modeHard: "throws away the changes from the commits you're moving past. this can't be undone through the app.",
     alreadyPushedWarning:
       "some of these commits are already on your remote. resetting past them will diverge your branch from the shared history. continue?",
-    confirmDiscard: "this will permanently discard {n} commit{s} and their changes. continue?",
+    confirmDiscard: "this will permanently discard {n} commit{s} and {their} changes. continue?",
   },
   // {undone}: the operation the undo takes back (data.undoes).
   undo: {
