@@ -21,6 +21,11 @@ describe("commit actions from the graph", () => {
   });
 
   const rowWith = `return [...document.querySelectorAll('[data-testid="commit-row"]')].some((r) => r.textContent.includes(arguments[0]))`;
+  // The hard reset's second confirmation, and whether the dialog titled
+  // arguments[0] says arguments[1].
+  const discard = "this can't be recovered";
+  const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
+    return !!d && d.textContent.includes(arguments[1]);`;
 
   it("reverts to a commit after showing what it undoes, and the new commits appear", async () => {
     const r = makeHistoryRepo(user, "revert", ["base", "one", "two"]);
@@ -131,9 +136,6 @@ describe("commit actions from the graph", () => {
     await pickFromRowMenu(s, "base", "reset to here");
     await s.click('[data-testid="reset-mode-hard"] input');
     await clickInDialog(s, "reset to this commit?", "reset (hard)");
-    const discard = "this can't be recovered";
-    const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
-      return !!d && d.textContent.includes(arguments[1]);`;
     await s.waitFor(dialogSays, 10000, [discard, "permanently discard 2 commits"]);
     // The dialog was confirmed on a clean working directory; an editor saves meanwhile.
     writeFileSync(join(r.repo, "one.txt"), "edited while the dialog was open\n");
@@ -164,9 +166,6 @@ describe("commit actions from the graph", () => {
       await pickFromRowMenu(s, "base", "reset to here");
       await s.click('[data-testid="reset-mode-hard"] input');
       await clickInDialog(s, "reset to this commit?", "reset (hard)");
-      const discard = "this can't be recovered";
-      const dialogSays = `const d = document.querySelector('[role="dialog"][aria-label="' + arguments[0] + '"]');
-        return !!d && d.textContent.includes(arguments[1]);`;
       // The dialog promises to discard the changes there are now.
       await s.waitFor(dialogSays, 10000, [discard, "this also throws away the uncommitted changes you have right now."]);
       writeFileSync(join(r.repo, edit.file), edit.content);
