@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { forcePushIntro, forcePushOfferFrom, remoteOnlyLine } from "./forcePushOffer";
+import { forcePushIntro, forcePushOfferFrom, remoteOnlyLine, remoteOnlyLines } from "./forcePushOffer";
 
 describe("forcePushOfferFrom", () => {
   const hash = "a".repeat(40);
@@ -30,5 +30,14 @@ describe("force-push confirmation texts", () => {
       "0123456 colleague's fix (Mia Mate)",
     );
     expect(remoteOnlyLine({ hash: "0123456789abcdef", subject: "s", author: "" })).toBe("0123456 s");
+  });
+
+  it("lists ten commits one by one and counts the rest", () => {
+    const commits = (n: number) =>
+      Array.from({ length: n }, (_, i) => ({ hash: String(i).padStart(7, "0"), subject: `s${i}`, author: "" }));
+    expect(remoteOnlyLines(commits(10))).toEqual({ lines: commits(10).map(remoteOnlyLine), more: "" });
+    const many = remoteOnlyLines(commits(250));
+    expect(many.lines).toEqual(commits(10).map(remoteOnlyLine));
+    expect(many.more).toBe("and 240 more");
   });
 });

@@ -44,3 +44,14 @@ export function remoteOnlyLine(commit: RemoteOnlyCommit): string {
   const author = commit.author ? ` (${commit.author})` : "";
   return `${commit.hash.slice(0, 7)} ${commit.subject}${author}`;
 }
+
+// The most commits the confirmation lists one by one; the rest are counted.
+export const LISTED_REMOTE_ONLY = 10;
+
+// The lines the confirmation lists, and the line that counts the rest ("" when
+// every commit is listed).
+export function remoteOnlyLines(commits: readonly RemoteOnlyCommit[]): { lines: string[]; more: string } {
+  const lines = commits.slice(0, LISTED_REMOTE_ONLY).map(remoteOnlyLine);
+  const rest = commits.length - lines.length;
+  return { lines, more: rest > 0 ? `and ${rest} more` : "" };
+}
