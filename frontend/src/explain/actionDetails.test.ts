@@ -46,8 +46,8 @@ describe("explainResult", () => {
       "origin/main has commits your branch no longer has. force-push to make origin/main match your branch.",
     ],
     ["commit auth (fallback)", "commit", flagged("authError"), "you're not logged in to reach this remote."],
-    ["stash of 2", "stash", succeeded({ files: 2 }), "saved 2 changed files. bring them back with stash pop."],
-    ["stash of 1", "stash", succeeded({ files: 1 }), "saved 1 changed file. bring them back with stash pop."],
+    ["stash of 2", "stash", succeeded({ files: 2 }), "saved 2 changed files. bring them back with \"pop\" in the stash tab."],
+    ["stash of 1", "stash", succeeded({ files: 1 }), "saved 1 changed file. bring them back with \"pop\" in the stash tab."],
     ["stash of 0", "stash", succeeded({ files: 0 }), "nothing to save, no changed files."],
     [
       "stash of 0, 2 left",

@@ -111,7 +111,7 @@ export const Explanations: Readonly<Record<OperationKind, ExplanationEntry>> = {
   stash: {
     meaning: "sets uncommitted changes aside so your working directory is clean.",
     meaningSomeLeft: "sets some uncommitted changes aside and leaves the rest in your working directory.",
-    result: "saved {n} changed file{s}. bring them back with stash pop.",
+    result: "saved {n} changed file{s}. bring them back with \"pop\" in the stash tab.",
     resultZero: "nothing to save, no changed files.",
     resultZeroSomeLeft:
       "nothing was set aside: git found no changes to save, so the {left} changed file{leftS} stayed in your working directory.",

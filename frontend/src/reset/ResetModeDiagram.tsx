@@ -27,7 +27,17 @@ export function ChangesChip() {
   );
 }
 
-function Box({ caption, holdsChip, testId }: { caption: string; holdsChip: boolean; testId: string }) {
+function Box({
+  caption,
+  holdsChip,
+  emptyText = "clean",
+  testId,
+}: {
+  caption: string;
+  holdsChip: boolean;
+  emptyText?: string;
+  testId: string;
+}) {
   return (
     <div
       data-testid={testId}
@@ -53,18 +63,25 @@ function Box({ caption, holdsChip, testId }: { caption: string; holdsChip: boole
         {caption}
       </div>
       <AnimatePresence>{holdsChip && <ChangesChip key="chip" />}</AnimatePresence>
-      {!holdsChip && <span style={{ fontSize: 11.5, color: "var(--text-muted)" }}>clean</span>}
+      {!holdsChip && <span style={{ fontSize: 11.5, color: "var(--text-muted)" }}>{emptyText}</span>}
     </div>
   );
 }
 
 // Where the changes of the commits left behind end up in each mode; with
-// `changesLeft` false (commits that cancel out) the mode leaves none.
+// `changesLeft` false (commits that cancel out) the mode leaves none. A soft
+// reset leaves the working directory as it is, edits of the user's included,
+// so that box is not called clean.
 export function ResetModeDiagram({ mode, changesLeft = true }: { mode: ResetMode; changesLeft?: boolean }) {
   return (
     <div style={{ display: "flex", gap: 8, marginBottom: 14 }}>
       <Box caption="staging area" holdsChip={changesLeft && mode === "soft"} testId="diagram-staging" />
-      <Box caption="working directory" holdsChip={changesLeft && mode === "mixed"} testId="diagram-working" />
+      <Box
+        caption="working directory"
+        holdsChip={changesLeft && mode === "mixed"}
+        emptyText={mode === "soft" ? "untouched" : "clean"}
+        testId="diagram-working"
+      />
     </div>
   );
 }

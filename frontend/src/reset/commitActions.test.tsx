@@ -291,6 +291,7 @@ describe("ResetDialog", () => {
     expect(screen.getByText("reset to this commit?")).toBeTruthy();
     expect(screen.getByText("3 commits away. pick what happens to their changes.")).toBeTruthy();
     expect(screen.getByTestId("diagram-staging").textContent).toContain("your changes");
+    expect(screen.getByTestId("diagram-working").textContent).toContain("untouched");
     rerender(<ResetDialog {...props} step="picker" mode="mixed" />);
     expect(screen.getByTestId("diagram-working").textContent).toContain("your changes");
     rerender(<ResetDialog {...props} step="picker" mode="hard" />);
