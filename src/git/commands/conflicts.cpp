@@ -86,12 +86,8 @@ std::expected<std::vector<std::string>, std::string> conflicted_files_sync(std::
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   std::vector<std::string> files;
-  std::string_view rest = out->stdout_text;
-  while (!rest.empty()) {
-    std::size_t end = std::min(rest.find('\0'), rest.size());
-    if (end > 0) files.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
+  for (std::string_view path : split_nul(out->stdout_text))
+    if (!path.empty()) files.emplace_back(path);
   return files;
 }
 

@@ -1,5 +1,7 @@
 #include "git/commands/git_lines.h"
 
+#include <algorithm>
+
 namespace git::commands {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -17,6 +19,16 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     start = feed + 1;
   }
   return lines;
+}
+
+std::vector<std::string_view> split_nul(std::string_view text) {
+  std::vector<std::string_view> records;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\0', start), text.size());
+    records.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return records;
 }
 
 }  // namespace git::commands

@@ -12,4 +12,8 @@ namespace git::commands {
 // and a carriage return at its end stays. Nothing is trimmed.
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// Splits "-z" output at NUL bytes: the records between them, an empty one
+// inside kept; the piece after the last NUL is a record when it is not empty.
+std::vector<std::string_view> split_nul(std::string_view text);
+
 }  // namespace git::commands

@@ -82,6 +82,15 @@ std::expected<void, std::string> apply_patch(const std::string& top, const std::
   return {};
 }
 
+// Stores `content` as a blob, bytes as they are (no filters from standard
+// input), and answers its object name.
+std::expected<std::string, std::string> store_blob(const std::string& top, std::string content) {
+  auto blob = run_git_write(top, {"hash-object", "-w", "--stdin"}, std::move(content));
+  if (!blob) return std::unexpected(std::move(blob.error()));
+  if (!blob->success) return std::unexpected(std::move(blob->stderr_text));
+  return text::trim(blob->stdout_text);
+}
+
 // Puts `content` into the index as the path's staged content, its mode as
 // the index has it.
 std::expected<void, std::string> write_index_content(const std::string& top, const std::string& path,
@@ -98,12 +107,9 @@ std::expected<void, std::string> write_index_content(const std::string& top, con
     return std::unexpected(kHunkGoneText);
   std::string mode = listed.substr(0, listed.find(' '));
 
-  // From standard input, hash-object takes the bytes as they are, no filters.
-  auto blob = run_git_write(top, {"hash-object", "-w", "--stdin"}, std::move(content));
-  if (!blob) return std::unexpected(std::move(blob.error()));
-  if (!blob->success) return std::unexpected(std::move(blob->stderr_text));
-  std::string object = text::trim(blob->stdout_text);
-  auto out = run_git_write(top, {"update-index", "--cacheinfo", mode + "," + object + "," + path});
+  auto object = store_blob(top, std::move(content));
+  if (!object) return std::unexpected(std::move(object.error()));
+  auto out = run_git_write(top, {"update-index", "--cacheinfo", mode + "," + *object + "," + path});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   return {};
@@ -115,10 +121,9 @@ std::expected<void, std::string> write_index_content(const std::string& top, con
 std::expected<void, std::string> write_work_tree_content(const std::string& top, const std::string& path,
                                                          std::string content) {
   if (has_replacement(content)) return std::unexpected(kNotUtf8Text);
-  auto blob = run_git_write(top, {"hash-object", "-w", "--stdin"}, std::move(content));
-  if (!blob) return std::unexpected(std::move(blob.error()));
-  if (!blob->success) return std::unexpected(std::move(blob->stderr_text));
-  auto out = run_git_local(top, {"cat-file", "--filters", "--path=" + path, text::trim(blob->stdout_text)});
+  auto object = store_blob(top, std::move(content));
+  if (!object) return std::unexpected(std::move(object.error()));
+  auto out = run_git_local(top, {"cat-file", "--filters", "--path=" + path, *object});
   if (!out) return std::unexpected(std::move(out.error()));
   if (!out->success) return std::unexpected(std::move(out->stderr_text));
   if (has_replacement(out->stdout_text)) return std::unexpected(kNotUtf8Text);

@@ -6,20 +6,6 @@
 
 namespace git::commands {
 
-namespace {
-
-std::vector<std::string_view> split_nul(std::string_view text) {
-  std::vector<std::string_view> records;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = std::min(text.find('\0', start), text.size());
-    records.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return records;
-}
-
-}  // namespace
-
 std::vector<std::string> parse_merge_tree_conflict_files(std::string_view output) {
   bool nul_form = output.find('\0') != std::string_view::npos;
   std::vector<std::string_view> records = nul_form ? split_nul(output) : split_lines(output);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "git/commands/git_lines.h"
 #include "git/commands/pathspec.h"
 #include "git/runner.h"
 #include "text.h"
@@ -104,18 +105,6 @@ std::expected<std::string, std::string> newest_entry(const std::string& repo_pat
   return out->success ? text::trim(out->stdout_text) : std::string();
 }
 
-// Fields of "-z" output.
-std::vector<std::string> nul_fields(std::string_view out) {
-  std::vector<std::string> fields;
-  for (std::size_t at = 0; at < out.size();) {
-    std::size_t end = out.find('\0', at);
-    if (end == std::string_view::npos) end = out.size();
-    if (end > at) fields.emplace_back(out.substr(at, end - at));
-    at = end + 1;
-  }
-  return fields;
-}
-
 // Whether the working tree holds every change of the entry `commit`: each
 // tracked file it changed reads as it does in the entry, and each untracked
 // file it set aside is there with the same content. True after the entry was
@@ -125,10 +114,10 @@ std::expected<bool, std::string> entry_in_working_tree(const std::string& repo_p
                                                commit + "^1", commit});
   if (!changed) return std::unexpected(std::move(changed.error()));
   if (!changed->success) return false;
-  std::vector<std::string> tracked = nul_fields(changed->stdout_text);
+  std::vector<std::string_view> tracked = split_nul(changed->stdout_text);
   if (!tracked.empty()) {
     std::vector<std::string> args{"diff", "--quiet", "--no-ext-diff", "--no-textconv", "--no-renames", commit, "--"};
-    for (const std::string& path : tracked) args.push_back(literal_top_pathspec(path));
+    for (std::string_view path : tracked) args.push_back(literal_top_pathspec(path));
     auto same = run_git_read_only(repo_path, args);
     if (!same) return std::unexpected(std::move(same.error()));
     if (!same->success) return false;
@@ -144,13 +133,13 @@ std::expected<bool, std::string> entry_in_working_tree(const std::string& repo_p
   std::string root = text::trim(top->stdout_text);
   std::vector<std::string> args{"hash-object", "--"};
   std::string expected;
-  for (const std::string& entry : nul_fields(listed->stdout_text)) {
+  for (std::string_view entry : split_nul(listed->stdout_text)) {
     // "<mode> blob <hash>\t<path>"
     std::size_t tab = entry.find('\t');
     std::size_t hash_at = entry.rfind(' ', tab);
-    if (tab == std::string::npos || hash_at == std::string::npos) return false;
-    expected += entry.substr(hash_at + 1, tab - hash_at - 1) + "\n";
-    args.push_back(root + "/" + entry.substr(tab + 1));
+    if (tab == std::string_view::npos || hash_at == std::string_view::npos) return false;
+    expected += std::string(entry.substr(hash_at + 1, tab - hash_at - 1)) + "\n";
+    args.push_back(root + "/" + std::string(entry.substr(tab + 1)));
   }
   if (args.size() == 2) return !tracked.empty();
   auto hashed = run_git_read_only(repo_path, args);
